@@ -1,0 +1,17 @@
+#include "app/GameOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace rl {
+
+void AddOptions(CLI::App& cli, GameOptions& o) {
+    cli.add_flag("--headless", o.headless, "Run without a window or sound, as fast as possible");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed for the random numbers (deterministic runs)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", o.dataDir, "Directory for the stored data");
+    cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
+        ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+}
+
+}  // namespace rl

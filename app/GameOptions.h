@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace rl {
+
+// Everything the command line can set; the one place options are declared.
+struct GameOptions {
+    bool headless = false;
+    int64_t frames = -1;       // stop after this many frames (-1: no limit)
+    double seconds = -1;       // stop after this much game time (-1: no limit)
+    int64_t seed = -1;         // -1: seeded from the clock
+    std::string dataDir;       // where stored data lives (default: XDG data home)
+    std::string logLevel = "info";
+};
+
+void AddOptions(CLI::App& cli, GameOptions& options);
+
+}  // namespace rl

@@ -1,0 +1,210 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace rl {
+
+// An engine service that takes part in the frame (physics, audio, the scene manager...).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void BeforePhysicsSteps(World&) {}
+    // One fixed step of simulation, after the components' physics-step calls.
+    virtual void PhysicsStep(World&, float) {}
+    virtual void AfterPhysicsSteps(World&) {}
+    // After the destroy pass, before drawing.
+    virtual void EndOfFrame(World&) {}
+    // Lower runs first.
+    virtual int Order() const { return 0; }
+};
+
+struct RoutineRecord {
+    enum class Wait { None, Scaled, Unscaled, Frame, Condition };
+    RoutineHandle handle;
+    World* world = nullptr;
+    Ref<Component> owner;
+    uint64_t id = 0;
+    Wait wait = Wait::None;
+    double wakeTime = 0;
+    uint64_t waitFrame = 0;
+    std::function<bool()> condition;
+    bool done = false;
+    bool cancelled = false;
+};
+
+// All live scene objects with their clocks and the frame schedule. One world runs the game; tests
+// make their own; templates are kept in a dormant world whose objects never get calls.
+class World {
+public:
+    explicit World(bool dormant = false);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time time;
+
+    // The world the game runs in (the first non-dormant one made, until another is made current).
+    static World* Current();
+    void MakeCurrent();
+    bool Dormant() const { return dormant_; }
+
+    // ---- objects --------------------------------------------------------------------------
+    SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Deep copy of original (which may live in another world) with "(Clone)" added to the root's
+    // name; references inside the copied hierarchy point at the copies.
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                             Transform* parent = nullptr);
+    // Copies without renaming and without lifecycle calls (used by loaders); call Adopt afterwards.
+    SceneObject* CopyHierarchy(const SceneObject& original, Transform* parent);
+    // Runs the creation and enable calls of a hierarchy built while construction was held.
+    void Adopt(SceneObject& root);
+    // While held, new objects and components get no calls until Adopt (nested holds count).
+    void HoldLifecycle() { ++holdLifecycle_; }
+    void ReleaseLifecycle() { --holdLifecycle_; }
+
+    void Destroy(SceneObject* obj, float delay = 0);
+    void Destroy(Component* c, float delay = 0);
+    void DestroyImmediate(SceneObject* obj);
+    void DestroyImmediate(Component* c);
+    // Root objects only; asked of a child it warns and does nothing.
+    void KeepAcrossLoads(SceneObject* obj);
+    // Destroys every object not kept across loads, at once (scene switches).
+    void DestroyAllButKept();
+
+    // ---- finding (objects active in the hierarchy only, oldest first) ---------------------
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : allComponents_)
+            if (c && !c->destroyed_ && c->object_->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : allComponents_)
+            if (c && !c->destroyed_ && c->object_->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    SceneObject* FindByName(const std::string& name) const;
+    // Every object (active or not, not yet destroyed), oldest first.
+    std::vector<SceneObject*> AllObjects() const;
+    std::vector<SceneObject*> Roots() const;
+    size_t ObjectCount() const;
+
+    // ---- frame ----------------------------------------------------------------------------
+    // Runs one frame of rawDelta real seconds (the very first frame sees a delta of 0).
+    void Frame(double rawDelta);
+    // Runs frames of a fixed length until game time has advanced by seconds (or the frame limit).
+    void RunFor(double seconds, double frameDelta = 1.0 / 60.0, uint64_t maxFrames = UINT64_MAX);
+
+    // ---- services -------------------------------------------------------------------------
+    template <class S>
+    S* Service() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    template <class S>
+    S* AddService(std::unique_ptr<S> s) {
+        S* raw = s.get();
+        if constexpr (std::is_base_of_v<WorldSystem, S>) AddSystem(raw);
+        services_[std::type_index(typeid(S))] = std::shared_ptr<void>(s.release(), [](void* p) { delete static_cast<S*>(p); });
+        return raw;
+    }
+    template <class S>
+    void RemoveService() {
+        S* s = Service<S>();
+        if (!s) return;
+        if constexpr (std::is_base_of_v<WorldSystem, S>) RemoveSystem(s);
+        services_.erase(std::type_index(typeid(S)));
+    }
+    void AddSystem(WorldSystem* s);
+    void RemoveSystem(WorldSystem* s);
+
+    // ---- routines and schedules (used by Component and Routine) -----------------------------
+    RoutineRecord* NewRoutine(Component& owner);
+    void StopRoutine(uint64_t id);
+    void StopRoutinesOf(const Component* owner);
+    size_t LiveRoutineCount() const;
+    uint64_t AddSchedule(Component& owner, std::function<void()> fn, float delay, float interval, bool repeat);
+    void CancelSchedule(uint64_t id);
+    void CancelSchedulesOf(const Component* owner);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct Schedule {
+        Ref<Component> owner;
+        std::function<void()> fn;
+        double next;
+        float interval;
+        bool repeat;
+        uint64_t id;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        double at;
+    };
+
+    void Register(SceneObject* obj);
+    void RegisterComponent(Component* c);
+    void Activate(SceneObject& obj);       // creation + enable pass over an active subtree
+    void Deactivate(SceneObject& obj);     // disable pass over a subtree that went inactive
+    void RefreshHierarchy(SceneObject& obj, bool parentActive);
+    void CreateAndEnable(Component& c);
+    void CallEnable(Component& c);
+    void CallDisable(Component& c);
+    void MarkDestroy(SceneObject& obj);
+    void RemoveNow(SceneObject& obj);
+    void RemoveComponentNow(Component& c);
+    void FirstFramePass();
+    void PhysicsSteps();
+    void RunSchedules();
+    void RunRoutines();
+    void DestroyPass();
+    void SweepRoutines();
+    template <class Fn>
+    void ForEachCallable(Fn&& fn);
+
+    bool dormant_;
+    bool firstFrame_ = true;
+    int holdLifecycle_ = 0;
+    uint64_t nextOrder_ = 1;
+    uint64_t nextRoutineId_ = 1;
+    uint64_t nextScheduleId_ = 1;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;   // creation order
+    std::vector<Component*> allComponents_;               // creation order, nulls compacted per frame
+    std::map<int, std::vector<Component*>> callOrder_;    // by execution priority, then creation
+    std::vector<Component*> pendingFirstFrame_;
+    std::vector<std::unique_ptr<Component>> detachedComponents_;  // removed mid-frame, freed at frame end
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;  // removed mid-frame, freed at frame end
+    std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    std::vector<Schedule> schedules_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<WorldSystem*> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    bool componentsRemoved_ = false;
+};
+
+}  // namespace rl

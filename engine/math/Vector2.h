@@ -1,0 +1,36 @@
+#pragma once
+#include <cmath>
+
+namespace rl {
+
+struct Vector2 {
+    float x = 0, y = 0;
+
+    constexpr Vector2() = default;
+    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+
+    constexpr Vector2 operator+(const Vector2& o) const { return {x + o.x, y + o.y}; }
+    constexpr Vector2 operator-(const Vector2& o) const { return {x - o.x, y - o.y}; }
+    constexpr Vector2 operator-() const { return {-x, -y}; }
+    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
+    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
+    constexpr bool operator==(const Vector2& o) const { return x == o.x && y == o.y; }
+    constexpr bool operator!=(const Vector2& o) const { return !(*this == o); }
+
+    float Magnitude() const { return std::sqrt(x * x + y * y); }
+    float SqrMagnitude() const { return x * x + y * y; }
+    Vector2 Normalized() const {
+        float m = Magnitude();
+        return m > 1e-5f ? *this / m : Vector2{};
+    }
+    static float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
+    static float Distance(const Vector2& a, const Vector2& b) { return (a - b).Magnitude(); }
+    static Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return a + (b - a) * t;
+    }
+};
+
+}  // namespace rl
