@@ -1,12 +1,14 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
 
 // The one list of game component types known to scene and template files.
 void RegisterGameComponents() {
-    [[maybe_unused]] rl::ComponentRegistry& r = rl::ComponentRegistry::Instance();
+    rl::ComponentRegistry& r = rl::ComponentRegistry::Instance();
+    r.Add<controlHub>("controlHub");
 }
 
 }  // namespace Pelotan
