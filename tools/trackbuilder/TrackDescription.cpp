@@ -1,0 +1,97 @@
+#include "tools/trackbuilder/TrackDescription.h"
+
+#include <nlohmann/json.hpp>
+
+namespace trackbuilder {
+
+using nlohmann::json;
+
+namespace {
+LapRange ReadRange(const json& j) { return {j.at("from").get<float>(), j.at("to").get<float>()}; }
+
+SideFeature ReadSide(const json& j) {
+    SideFeature s;
+    s.range = ReadRange(j);
+    s.side = j.value("side", std::string("left"));
+    s.offset = j.value("offset", 30.0f);
+    return s;
+}
+}  // namespace
+
+std::optional<TrackDescription> TrackDescription::Parse(const std::string& text, std::string& error) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = std::string("not valid JSON: ") + e.what();
+        return std::nullopt;
+    }
+    TrackDescription d;
+    try {
+        d.name = j.at("name").get<std::string>();
+        d.sceneName = j.at("sceneName").get<std::string>();
+        d.seed = j.value("seed", 1u);
+        d.width = j.value("width", 12.0f);
+        d.nodeSpacing = j.value("nodeSpacing", 30.0f);
+        d.barrierOffset = j.value("barrierOffset", 4.0f);
+        for (auto& p : j.at("points")) {
+            ControlPoint c;
+            if (p.is_array()) {
+                c.x = p.at(0).get<float>();
+                c.z = p.at(1).get<float>();
+                if (p.size() > 2) c.y = p.at(2).get<float>();
+                if (p.size() > 3) c.bank = p.at(3).get<float>();
+                if (p.size() > 4) c.width = p.at(4).get<float>();
+            } else {
+                c.x = p.at("x").get<float>();
+                c.z = p.at("z").get<float>();
+                c.y = p.value("y", 0.0f);
+                c.bank = p.value("bank", 0.0f);
+                c.width = p.value("width", 0.0f);
+            }
+            d.points.push_back(c);
+        }
+        if (j.contains("checkpoints")) d.checkpoints = j["checkpoints"].get<std::vector<float>>();
+        if (j.contains("speedTraps")) d.speedTraps = j["speedTraps"].get<std::vector<float>>();
+        if (j.contains("tunnels"))
+            for (auto& t : j["tunnels"]) d.tunnels.push_back(ReadRange(t));
+        if (j.contains("water"))
+            for (auto& w : j["water"]) d.water.push_back(ReadSide(w));
+        if (j.contains("runway")) d.runway = ReadSide(j["runway"]);
+        if (j.contains("helipad")) d.helipad = ReadSide(j["helipad"]);
+        if (j.contains("railCrossing")) d.railCrossing = ReadRange(j["railCrossing"]);
+        if (j.contains("buildings")) {
+            for (auto& b : j["buildings"]) {
+                Building bd;
+                bd.lap = b.at("lap").get<float>();
+                bd.side = b.value("side", std::string("left"));
+                bd.offset = b.value("offset", 30.0f);
+                bd.length = b.value("length", 20.0f);
+                bd.depth = b.value("depth", 14.0f);
+                bd.height = b.value("height", 12.0f);
+                bd.colour = b.value("colour", std::string("#c8c0b0"));
+                d.buildings.push_back(bd);
+            }
+        }
+        d.trees = j.value("trees", 150);
+        d.groundColour = j.value("groundColour", d.groundColour);
+        d.skyTop = j.value("skyTop", d.skyTop);
+        d.skyHorizon = j.value("skyHorizon", d.skyHorizon);
+        d.terrainMargin = j.value("terrainMargin", d.terrainMargin);
+        d.mountainTerrain = j.value("mountainTerrain", false);
+    } catch (const json::exception& e) {
+        error = std::string("bad track description: ") + e.what();
+        return std::nullopt;
+    }
+    if (d.points.size() < 4) {
+        error = "a track needs at least 4 control points";
+        return std::nullopt;
+    }
+    if (d.width < 4 || d.nodeSpacing < 5) {
+        error = "width must be at least 4 m and nodeSpacing at least 5 m";
+        return std::nullopt;
+    }
+    return d;
+}
+
+}  // namespace trackbuilder

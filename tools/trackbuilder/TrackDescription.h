@@ -1,0 +1,61 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace trackbuilder {
+
+// A stretch of the lap given as fractions of the lap length, [from, to); may wrap past 1.
+struct LapRange {
+    float from = 0, to = 0;
+    bool Contains(float f) const { return from <= to ? (f >= from && f < to) : (f >= from || f < to); }
+};
+
+struct ControlPoint {
+    float x = 0, z = 0, y = 0;  // y: road height
+    float bank = 0;             // degrees, positive lifts the left edge (road leans right)
+    float width = 0;            // 0: the track's default width
+};
+
+struct SideFeature {
+    LapRange range;
+    std::string side = "left";  // "left" or "right"
+    float offset = 30;          // metres from the centre line to the near edge of the feature
+};
+
+struct Building {
+    float lap = 0;              // where along the lap
+    std::string side = "left";
+    float offset = 30, length = 20, depth = 14, height = 12;
+    std::string colour = "#c8c0b0";
+};
+
+// Everything a track author writes; see assets/Tracks/*.track.json.
+struct TrackDescription {
+    std::string name, sceneName;
+    unsigned seed = 1;
+    float width = 12;
+    float nodeSpacing = 30;     // distance between route nodes
+    float barrierOffset = 4;    // metres beyond the road edge
+    std::vector<ControlPoint> points;
+    std::vector<float> checkpoints;   // lap fractions of the time checkpoints
+    std::vector<float> speedTraps;    // lap fractions of the speed traps
+    std::vector<LapRange> tunnels;
+    std::vector<SideFeature> water;
+    std::optional<SideFeature> runway;
+    std::optional<SideFeature> helipad;
+    std::optional<LapRange> railCrossing;  // a railway bridge over the road at this stretch
+    std::vector<Building> buildings;
+    int trees = 150;
+    std::string groundColour = "#4f7a3a";
+    std::string skyTop = "#3d78c8", skyHorizon = "#bcd6ee";
+    float terrainMargin = 120;        // how far the ground reaches beyond the track's extent
+    bool mountainTerrain = false;     // terrain rises and falls with the road instead of staying flat
+
+    // Reads and checks a description; on failure returns nothing and fills error.
+    static std::optional<TrackDescription> Parse(const std::string& jsonText, std::string& error);
+};
+
+}  // namespace trackbuilder

@@ -1,0 +1,48 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/trackbuilder/CentreLine.h"
+#include "tools/trackbuilder/MeshData.h"
+
+namespace trackbuilder {
+
+// A generated mesh with the look it should get and whether racers collide with it.
+struct TrackMesh {
+    std::string name;      // file stem, e.g. "road"
+    std::string colour;    // "#rrggbb"
+    bool collider = false;
+    std::string layer = "Default";
+    float smoothness = 0.1f;
+    MeshData mesh;
+};
+
+// A box-shaped volume or marker placed along the lap.
+struct Placement {
+    std::string name;
+    Vector3 position;
+    float yaw = 0;         // degrees about +Y
+    Vector3 size{1, 1, 1};
+    float lapFraction = 0;
+};
+
+// Everything the scene writer needs: meshes plus the positions of route nodes, grid slots and volumes.
+struct TrackGeometry {
+    std::vector<TrackMesh> meshes;
+    std::vector<Placement> routeNodes;
+    std::vector<Placement> gridSlots;
+    Placement finishLine;
+    std::vector<Placement> checkpoints;
+    std::vector<Placement> speedTraps;
+    std::vector<Placement> brakeZones;   // size.x holds the speed to brake down to (km/h)
+    std::vector<Placement> tunnelZones;
+    std::vector<Placement> waterZones;
+    std::vector<Placement> setPieceSpots;  // runway, helipad, rail line: named places for later set pieces
+    Vector3 boundsMin, boundsMax;
+    float lapLength = 0;
+};
+
+TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line);
+
+}  // namespace trackbuilder
