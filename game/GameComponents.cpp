@@ -1,6 +1,12 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/race/Checkpoint.h"
+#include "game/race/ProgressTracker.h"
+#include "game/race/RankManager.h"
+#include "game/race/Statistics.h"
+#include "game/race/TimeTrialConfig.h"
+#include "game/race/WaypointCircuit.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -9,6 +15,12 @@ namespace Pelotan {
 void RegisterGameComponents() {
     rl::ComponentRegistry& r = rl::ComponentRegistry::Instance();
     r.Add<controlHub>("controlHub");
+    r.Add<WaypointCircuit>("WaypointCircuit");
+    r.Add<ProgressTracker>("ProgressTracker");
+    r.Add<Statistics>("Statistics");
+    r.Add<Checkpoint>("Checkpoint");
+    r.Add<TimeTrialConfig>("TimeTrialConfig");
+    r.Add<RankManager>("RankManager");
 }
 
 }  // namespace Pelotan

@@ -344,6 +344,29 @@ struct FieldCodec<std::vector<V>> {
     }
 };
 
+// std::vector<bool> packs its bits, so it cannot share the generic list codec.
+template <>
+struct FieldCodec<std::vector<bool>> : PlainCopy<std::vector<bool>> {
+    static constexpr FieldKind kind = FieldKind::List;
+    static Json Save(const std::vector<bool>& list, FieldWriter&) {
+        Json j = Json::array();
+        for (bool v : list) j.push_back(v);
+        return j;
+    }
+    static void Load(std::vector<bool>& list, const Json& j, FieldReader& r) {
+        if (!j.is_array()) {
+            r.Error("expected a list, found " + detail::KindOf(j));
+            return;
+        }
+        std::vector<bool> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (j[i].is_boolean()) out[i] = j[i].get<bool>();
+            else r.Error("expected a bool at [" + std::to_string(i) + "], found " + detail::KindOf(j[i]));
+        }
+        list = std::move(out);
+    }
+};
+
 template <DescribedRecord R>
 struct FieldCodec<R> {
     static constexpr FieldKind kind = FieldKind::Record;

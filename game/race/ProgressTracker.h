@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/race/RoutePoint.h"
+
+namespace Pelotan {
+
+class Statistics;
+class WaypointCircuit;
+
+// Follows its racer along the route: running distance, the route target ahead of the racer, and the
+// share of the race done.
+class ProgressTracker : public rl::Component {
+    RL_COMPONENT(ProgressTracker)
+public:
+    rl::Ref<WaypointCircuit> circuit;
+    float lookAheadForTargetOffset = 20;
+    float lookAheadForTargetFactor = 0.1f;
+    float lookAheadForSpeedOffset = 20;
+    float lookAheadForSpeedFactor = 0.5f;
+    rl::Ref<rl::SceneObject> target;
+    rl::Ref<Statistics> _statistics;
+    float progressDistance = 0;
+    float raceCompletion = 0;  // percent, two decimals
+    rl::Vector3 lastPosition;
+    float speed = 0;
+
+    static void Describe(rl::FieldTable<ProgressTracker>& f);
+
+    const RoutePoint& progressPoint() const { return progressPoint_; }
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+    void OnDestroyed() override;
+
+private:
+    RoutePoint progressPoint_;
+};
+
+}  // namespace Pelotan

@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/race/Ranker.h"
+
+namespace Pelotan {
+
+class ProgressTracker;
+
+// Orders the racers every frame and hands out positions twice a second.
+class RankManager : public rl::Component {
+    RL_COMPONENT(RankManager)
+public:
+    static constexpr int maxRacers = 100;
+    static RankManager* instance;
+
+    std::vector<Ranker> racerRanks = std::vector<Ranker>(maxRacers);
+    std::vector<rl::Ref<ProgressTracker>> racerStats;
+    int totalRacers = 0;
+    int currentRacers = 0;
+
+    static void Describe(rl::FieldTable<RankManager>& f);
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+    void OnDestroyed() override;
+
+    void RefreshRacerCount();
+    void SetCarRank();
+};
+
+}  // namespace Pelotan

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Field.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Component.h"
+
+namespace Pelotan {
+
+// One ranking record: a racer and the values it is sorted by.
+struct Ranker {
+    rl::Ref<rl::SceneObject> racer;
+    float raceCompletion = 0;  // completion minus the rank tie-break term
+    float speedRecord = 0;
+
+    // The sort key comparison: speed-trap sums in a SpeedTrap race, completion otherwise.
+    static int Compare(const Ranker& x, const Ranker& y);
+
+    static void Describe(rl::FieldTable<Ranker>& f);
+};
+
+}  // namespace Pelotan
