@@ -1,0 +1,197 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace rl {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int64_t kScriptTouchBase = int64_t(1) << 48;  // apart from device finger ids
+
+bool ReadVector(const Json& j, size_t n, float* out) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
+    using Kind = InputScript::Event::Kind;
+    if (!j.is_object()) return why = "expected an object", false;
+    if (!j.contains("time") || !j["time"].is_number() || j["time"].get<double>() < 0)
+        return why = "missing a \"time\" of zero or more seconds", false;
+    e.time = j["time"].get<double>();
+    auto downFlag = [&]() -> bool {
+        if (!j.contains("down") || !j["down"].is_boolean()) return why = "missing \"down\": true or false", false;
+        e.down = j["down"].get<bool>();
+        return true;
+    };
+    if (j.contains("key")) {
+        e.kind = Kind::Key;
+        const Json& k = j["key"];
+        bool ok = k.is_string() ? KeyCodeFromName(k.get<std::string>(), e.key)
+                                : (k.is_number_integer() && KeyCodeFromName(std::to_string(k.get<int>()), e.key));
+        if (!ok || e.key == KeyCode::None) return why = "unknown key " + k.dump(), false;
+        return downFlag();
+    }
+    if (j.contains("axis")) {
+        e.kind = Kind::Axis;
+        if (!j["axis"].is_string()) return why = "\"axis\" must be a name", false;
+        e.name = j["axis"].get<std::string>();
+        if (!j.contains("value")) return why = "missing \"value\" (a number, or null to release)", false;
+        if (j["value"].is_number()) e.value = j["value"].get<float>();
+        else if (!j["value"].is_null()) return why = "\"value\" must be a number or null", false;
+        return true;
+    }
+    if (j.contains("button")) {
+        e.kind = Kind::Button;
+        if (!j["button"].is_string()) return why = "\"button\" must be a name", false;
+        e.name = j["button"].get<std::string>();
+        return downFlag();
+    }
+    if (j.contains("touch")) {
+        e.kind = Kind::Touch;
+        if (!j["touch"].is_number_integer()) return why = "\"touch\" must be a finger number", false;
+        e.touchId = j["touch"].get<int>();
+        std::string phase = j.value("phase", std::string());
+        if (!EnumFromString(phase, e.phase) || e.phase == TouchPhase::Stationary)
+            return why = "\"phase\" must be Began, Moved, Ended or Canceled", false;
+        float p[2] = {0, 0};
+        if (e.phase != TouchPhase::Canceled && !(j.contains("position") && ReadVector(j["position"], 2, p)))
+            return why = "missing \"position\": [x, y] in pixels", false;
+        e.position = {p[0], p[1]};
+        return true;
+    }
+    if (j.contains("mouse")) {
+        e.kind = Kind::Mouse;
+        float p[2];
+        if (!ReadVector(j["mouse"], 2, p)) return why = "\"mouse\" must be [x, y] in pixels", false;
+        e.position = {p[0], p[1]};
+        return true;
+    }
+    if (j.contains("scroll")) {
+        e.kind = Kind::Scroll;
+        if (!j["scroll"].is_number()) return why = "\"scroll\" must be a number of wheel steps", false;
+        e.value = j["scroll"].get<float>();
+        return true;
+    }
+    if (j.contains("padAxis")) {
+        e.kind = Kind::PadAxis;
+        static const char* names[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger", "DPadX", "DPadY"};
+        std::string n = j["padAxis"].is_string() ? j["padAxis"].get<std::string>() : "";
+        auto it = std::find(std::begin(names), std::end(names), n);
+        if (it == std::end(names)) return why = "unknown \"padAxis\" " + j["padAxis"].dump(), false;
+        e.padAxis = PadAxis(it - std::begin(names));
+        if (!j.contains("value") || !j["value"].is_number()) return why = "missing \"value\"", false;
+        e.value = j["value"].get<float>();
+        return true;
+    }
+    if (j.contains("acceleration")) {
+        e.kind = Kind::Acceleration;
+        float v[3];
+        if (!ReadVector(j["acceleration"], 3, v)) return why = "\"acceleration\" must be [x, y, z] in g", false;
+        e.vector = {v[0], v[1], v[2]};
+        return true;
+    }
+    if (j.contains("text")) {
+        e.kind = Kind::Text;
+        if (!j["text"].is_string()) return why = "\"text\" must be a string", false;
+        e.name = j["text"].get<std::string>();
+        return true;
+    }
+    return why = "no key, axis, button, touch, mouse, scroll, padAxis, acceleration or text", false;
+}
+
+}  // namespace
+
+InputScript::InputScript(std::vector<Event> events) {
+    for (auto& e : events) Add(std::move(e));
+}
+
+void InputScript::Add(Event e) {
+    auto at = std::upper_bound(events_.begin() + long(next_), events_.end(), e.time,
+                               [](double t, const Event& x) { return t < x.time; });
+    events_.insert(at, std::move(e));
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::string& source) {
+    InputScript script;
+    Json root = Json::parse(text, nullptr, false);
+    const Json* list = nullptr;
+    if (!root.is_discarded()) {
+        if (root.is_array()) list = &root;
+        else if (root.is_object() && root.contains("events") && root["events"].is_array()) list = &root["events"];
+    }
+    if (!list) {
+        Log::Error(Str(source, ": not a list of input events; no scripted input"));
+        return script;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        Event e;
+        std::string why;
+        if (ParseEvent((*list)[i], e, why)) script.Add(std::move(e));
+        else Log::Error(Str(source, ": events[", i, "]: ", why, "; skipped"));
+    }
+    return script;
+}
+
+InputScript InputScript::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error(Str("Cannot read the input script ", path, "; no scripted input"));
+        return {};
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    return Parse(s.str(), path);
+}
+
+void InputScript::ApplyDue(Input& input, double gameTime) {
+    while (next_ < events_.size() && events_[next_].time <= gameTime + 1e-9) Apply(input, events_[next_++]);
+}
+
+void InputScript::BeforePhysicsSteps(World& world) {
+    if (Input* input = Input::Of(world)) ApplyDue(*input, world.time.gameTime);
+}
+
+void InputScript::Apply(Input& input, const Event& e) {
+    using Kind = Event::Kind;
+    switch (e.kind) {
+        case Kind::Key:
+            if (e.down) input.PressKey(e.key);
+            else input.ReleaseKey(e.key);
+            break;
+        case Kind::Axis:
+            if (e.value) input.OverrideAxis(e.name, *e.value);
+            else input.ClearAxisOverride(e.name);
+            break;
+        case Kind::Button: input.OverrideButton(e.name, e.down); break;
+        case Kind::Touch: {
+            int64_t source = kScriptTouchBase + e.touchId;
+            switch (e.phase) {
+                case TouchPhase::Began: input.TouchDown(source, e.position); break;
+                case TouchPhase::Moved: input.TouchMove(source, e.position); break;
+                case TouchPhase::Ended: input.TouchUp(source, e.position); break;
+                default: input.TouchCancel(source); break;
+            }
+            break;
+        }
+        case Kind::Mouse: input.SetMousePosition(e.position); break;
+        case Kind::Scroll: input.AddScroll(e.value.value_or(0)); break;
+        case Kind::PadAxis: input.SetPadAxis(e.padAxis, e.value.value_or(0)); break;
+        case Kind::Acceleration: input.OverrideAcceleration(e.vector); break;
+        case Kind::Text: input.AddText(e.name); break;
+    }
+}
+
+}  // namespace rl
