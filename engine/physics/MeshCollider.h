@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace rl {
+
+// A static triangle mesh (roads, barriers, tunnels). Vertices are in the object's local space;
+// triangles index them three at a time. On a moving body it is ignored with a logged error.
+class MeshCollider : public Collider {
+    RL_COMPONENT(MeshCollider)
+public:
+    MeshCollider();
+    ~MeshCollider() override;
+
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+
+    // Replaces the mesh (e.g. from a generated render mesh) and rebuilds the collision data.
+    void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
+
+    static void Describe(FieldTable<MeshCollider>& f);
+
+    std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale, Vector3& offset, Quaternion& offsetRotation) const override;
+    size_t ShapeSignature() const override;
+    float Volume(const Vector3& scale) const override;
+    Vector3 UnitInertia(const Vector3& scale) const override;
+    bool CanBeDynamic() const override { return false; }
+
+private:
+    mutable std::shared_ptr<void> meshData_;  // triangle storage the shape points into
+    uint64_t revision_ = 0;
+};
+
+}  // namespace rl

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace rl {
+
+class Collider;
+
+// Whether a query reports trigger colliders: the world's setting, never, or always.
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+
+// Queries and settings on the physics of the current world (World::Current()). With no current
+// world the queries find nothing.
+class Physics {
+public:
+    static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
+    static constexpr uint32_t IgnoreRaycastLayer = 1u << 2;
+    static constexpr uint32_t DefaultRaycastLayers = AllLayers & ~IgnoreRaycastLayer;
+    static constexpr float Infinity = 3.4e38f;
+
+    // Nearest hit along the ray. The direction is normalised; maxDistance <= 0 finds nothing;
+    // colliders containing the origin are skipped.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                        uint32_t layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
+                        uint32_t layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every hit along the ray, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
+                                              uint32_t layerMask = DefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A sphere swept along the ray; the first collider it touches.
+    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Colliders touching or inside a sphere.
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = AllLayers,
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+
+    static Vector3 Gravity();
+    static void SetGravity(const Vector3& g);
+    // Whether queries hit triggers by default (true).
+    static bool QueriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
+};
+
+}  // namespace rl

@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/JointSpring.h"
+#include "engine/physics/WheelFrictionCurve.h"
+#include "engine/physics/WheelHit.h"
+
+namespace rl {
+
+class Rigidbody;
+
+// A ray-cast wheel with suspension and tyre friction acting on the nearest Rigidbody above it. It is
+// not a solid shape: ray casts, triggers and collisions never see it, and it never moves its object.
+// Field writes take effect from the next simulation step.
+class WheelCollider : public Component {
+    RL_COMPONENT(WheelCollider)
+public:
+    Vector3 center{};                 // wheel centre at full compression, object-local
+    float radius = 0.5f;
+    float suspensionDistance = 0.3f;
+    float forceAppPointDistance = 0;
+    JointSpring suspensionSpring;
+    float mass = 20;
+    float wheelDampingRate = 0.25f;
+    WheelFrictionCurve forwardFriction = WheelFrictionCurve::ForwardDefault();
+    WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::SidewaysDefault();
+    float motorTorque = 0;
+    float brakeTorque = 0;            // negative acts as 0
+    float steerAngle = 0;             // degrees about the object's up; positive steers right
+
+    float Rpm() const;
+    float AngularVelocity() const { return omega_; }  // rad/s
+    float SprungMass() const { return sprungMass_; }
+    bool IsGrounded() const { return grounded_; }
+    float Compression() const { return compression_; }  // metres of travel used, 0..suspensionDistance
+    // False (record untouched) when the wheel is in the air.
+    bool GetGroundHit(WheelHit& hit) const;
+    // Wheel centre on its suspension and its rotation with steer and spin.
+    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    Rigidbody* AttachedRigidbody() const;
+    // Accepted for compatibility; the wheel model has no sub-steps.
+    void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove) {
+        (void)speedThreshold; (void)stepsBelow; (void)stepsAbove;
+    }
+
+    static void Describe(FieldTable<WheelCollider>& f);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // ---- engine side (PhysicsWorld) ---------------------------------------------------------
+    void SetSprungMass(float m) { sprungMass_ = m; }
+    void SetSpin(float omega) { omega_ = omega; }
+    float spinAngle = 0;  // degrees, for the world pose
+    bool wasGrounded = false;
+    float previousCompression = 0;
+    Vector3 wheelCenterWorld{};
+    WheelHit hit;
+    void SetGroundState(bool grounded, float compression) {
+        grounded_ = grounded;
+        compression_ = compression;
+    }
+
+private:
+    float omega_ = 0;
+    float sprungMass_ = 0;
+    bool grounded_ = false;
+    float compression_ = 0;
+};
+
+}  // namespace rl
