@@ -12,6 +12,7 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "Directory for the stored data");
     cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+    cli.add_option("--input-script", o.inputScript, "Play timed input events from a JSON file (reproducible runs)");
 }
 
 }  // namespace rl

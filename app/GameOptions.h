@@ -16,6 +16,7 @@ struct GameOptions {
     int64_t seed = -1;         // -1: seeded from the clock
     std::string dataDir;       // where stored data lives (default: XDG data home)
     std::string logLevel = "info";
+    std::string inputScript;   // timed input events (JSON) applied at game-time stamps
 };
 
 void AddOptions(CLI::App& cli, GameOptions& options);
