@@ -1,0 +1,118 @@
+#include "engine/render/Mesh.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlContext.h"
+
+namespace rl {
+
+Mesh::~Mesh() {
+    if (vao_ && GlContext::Alive() && generation_ == GlContext::Generation()) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ebo_);
+    }
+}
+
+void Mesh::Changed() {
+    ++version_;
+    if (vertices.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Bounds b{vertices[0], {}};
+    for (auto& v : vertices) b.Encapsulate(v);
+    bounds_ = b;
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3{});
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+        // Clockwise from the front: cross(b - a, c - a) points out of the front face.
+        Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (auto& n : normals) n = n.Normalized();
+    Changed();
+}
+
+SubMesh Mesh::GetSubMesh(size_t i) const {
+    if (subMeshes.empty()) return {0, uint32_t(indices.size())};
+    return i < subMeshes.size() ? subMeshes[i] : SubMesh{};
+}
+
+bool Mesh::Valid() const {
+    for (uint32_t i : indices)
+        if (i >= vertices.size()) return false;
+    for (auto& s : subMeshes)
+        if (size_t(s.firstIndex) + s.indexCount > indices.size()) return false;
+    return (normals.empty() || normals.size() == vertices.size()) && (uv.empty() || uv.size() == vertices.size()) &&
+           (colors.empty() || colors.size() == vertices.size());
+}
+
+bool Mesh::Upload() {
+    if (vao_ && generation_ != GlContext::Generation()) vao_ = vbo_ = ebo_ = 0;
+    if (vao_ && uploadedVersion_ == version_) return true;
+    if (refusedVersion_ == version_) return false;
+    if (!Valid()) {
+        Log::Error(Str("Mesh \"", name, "\" has indices or attribute lists that do not match its ", vertices.size(),
+                       " vertices; it is not drawn"));
+        refusedVersion_ = version_;
+        return false;
+    }
+    if (!vao_) {
+        generation_ = GlContext::Generation();
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ebo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+        const GLsizei stride = 12 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    } else {
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    }
+    std::vector<float> data(vertices.size() * 12);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        float* d = &data[i * 12];
+        Vector3 n = normals.empty() ? Vector3{0, 1, 0} : normals[i];
+        Vector2 t = uv.empty() ? Vector2{} : uv[i];
+        Color c = colors.empty() ? Color::White() : colors[i];
+        d[0] = vertices[i].x, d[1] = vertices[i].y, d[2] = vertices[i].z;
+        d[3] = n.x, d[4] = n.y, d[5] = n.z;
+        d[6] = t.x, d[7] = t.y;
+        d[8] = c.r, d[9] = c.g, d[10] = c.b, d[11] = c.a;
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    uploadedVersion_ = version_;
+    ++uploads_;
+    return true;
+}
+
+void Mesh::DrawSubMesh(size_t subMesh) {
+    if (!Upload()) return;
+    SubMesh s = GetSubMesh(subMesh);
+    if (!s.indexCount) return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(size_t(s.firstIndex) * sizeof(uint32_t)));
+    glBindVertexArray(0);
+}
+
+}  // namespace rl

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Bounds.h"
+
+namespace rl {
+
+// A range of the index list drawn with one material.
+struct SubMesh {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+// Triangles in model space: clockwise seen from the front (left-handed world), with optional
+// normals, texture coordinates and vertex colours. Edit the lists, then call Changed(): the GPU copy
+// is refreshed when the mesh is next drawn, so a mesh edited many times in a frame uploads once.
+class Mesh {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string n) : name(std::move(n)) {}
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;  // empty or one per vertex
+    std::vector<Vector2> uv;       // empty or one per vertex
+    std::vector<Color> colors;     // empty or one per vertex
+    std::vector<uint32_t> indices; // three per triangle
+    std::vector<SubMesh> subMeshes;  // empty: one sub-mesh over all indices
+
+    // Marks the lists as edited and recomputes the bounds.
+    void Changed();
+    // Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    const Bounds& LocalBounds() const { return bounds_; }
+    uint64_t Version() const { return version_; }
+    size_t SubMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }
+    SubMesh GetSubMesh(size_t i) const;
+    size_t TriangleCount() const { return indices.size() / 3; }
+    // Index lists that point past the vertices are refused at upload (logged once per version).
+    bool Valid() const;
+
+    // GL side: uploads when the version changed, then draws one sub-mesh. Needs a GL context.
+    void DrawSubMesh(size_t subMesh);
+    uint64_t UploadCount() const { return uploads_; }
+
+private:
+    bool Upload();
+    Bounds bounds_;
+    uint64_t version_ = 1;
+    uint64_t uploadedVersion_ = 0;
+    uint64_t refusedVersion_ = 0;
+    uint64_t uploads_ = 0;
+    uint32_t vao_ = 0, vbo_ = 0, ebo_ = 0, generation_ = 0;
+};
+
+}  // namespace rl

@@ -1,0 +1,110 @@
+#include "engine/render/RenderAssets.h"
+
+#include <map>
+
+#include "engine/render/PrimitiveMeshes.h"
+
+namespace rl {
+
+namespace {
+std::map<std::string, std::shared_ptr<Mesh>>& Meshes() {
+    static std::map<std::string, std::shared_ptr<Mesh>> m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<Material>>& Materials() {
+    static std::map<std::string, std::shared_ptr<Material>> m;
+    return m;
+}
+}  // namespace
+
+void RenderAssets::RegisterMesh(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh) Meshes()[mesh->name] = mesh;
+}
+
+std::shared_ptr<Mesh> RenderAssets::FindMesh(const std::string& name) {
+    if (auto p = PrimitiveMeshes::ByName(name)) return p;
+    auto it = Meshes().find(name);
+    return it == Meshes().end() ? nullptr : it->second;
+}
+
+void RenderAssets::RegisterMaterial(const std::shared_ptr<Material>& material) {
+    if (material) Materials()[material->name] = material;
+}
+
+std::shared_ptr<Material> RenderAssets::FindMaterial(const std::string& name) {
+    auto it = Materials().find(name);
+    return it == Materials().end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Material> RenderAssets::MaterialFromJson(const Json& j, FieldReader& r) {
+    if (!j.is_object()) {
+        r.Error("expected a material object, found " + detail::KindOf(j));
+        return nullptr;
+    }
+    std::string name = j.value("name", std::string("Material"));
+    ShaderKind shader = ShaderKind::Lit;
+    if (j.contains("shader") && (!j["shader"].is_string() || !EnumFromString(j["shader"].get<std::string>(), shader))) {
+        r.Push("shader");
+        r.Error("unknown shader " + j["shader"].dump());
+        r.Pop();
+        return nullptr;
+    }
+    auto m = std::make_shared<Material>(name, shader);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "name" || it.key() == "shader") continue;
+        r.Push(it.key());
+        if (it.value().is_number()) {
+            m->SetFloat(it.key(), it.value().get<float>());
+        } else if (it.value().is_array() || it.value().is_string()) {
+            Color c;
+            size_t before = r.Errors().size();
+            FieldCodec<Color>::Load(c, it.value(), r);
+            if (r.Errors().size() == before) m->SetColor(it.key(), c);
+        } else {
+            r.Error("expected a number or a colour, found " + detail::KindOf(it.value()));
+        }
+        r.Pop();
+    }
+    return m;
+}
+
+Json RenderAssets::MaterialToJson(const Material& m) {
+    Json j = {{"name", m.name}, {"shader", EnumToString(m.shader)}};
+    for (auto& [k, c] : m.Colors()) j[k] = Json::array({c.r, c.g, c.b, c.a});
+    for (auto& [k, f] : m.Floats()) j[k] = f;
+    return j;
+}
+
+void FieldCodec<std::shared_ptr<Mesh>>::Load(std::shared_ptr<Mesh>& m, const Json& j, FieldReader& r) {
+    if (j.is_null()) {
+        m.reset();
+        return;
+    }
+    if (!j.is_string()) {
+        r.Error("expected a mesh name, found " + detail::KindOf(j));
+        return;
+    }
+    auto found = RenderAssets::FindMesh(j.get<std::string>());
+    if (!found) r.Error("unknown mesh \"" + j.get<std::string>() + "\"");
+    else m = found;
+}
+
+Json FieldCodec<std::shared_ptr<Material>>::Save(const std::shared_ptr<Material>& m, FieldWriter&) {
+    if (!m) return nullptr;
+    if (RenderAssets::FindMaterial(m->name) == m) return m->name;
+    return RenderAssets::MaterialToJson(*m);
+}
+
+void FieldCodec<std::shared_ptr<Material>>::Load(std::shared_ptr<Material>& m, const Json& j, FieldReader& r) {
+    if (j.is_null()) {
+        m.reset();
+    } else if (j.is_string()) {
+        auto found = RenderAssets::FindMaterial(j.get<std::string>());
+        if (!found) r.Error("unknown material \"" + j.get<std::string>() + "\"");
+        else m = found;
+    } else if (auto made = RenderAssets::MaterialFromJson(j, r)) {
+        m = made;
+    }
+}
+
+}  // namespace rl
