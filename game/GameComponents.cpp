@@ -1,6 +1,11 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ai/OpponentControl.h"
+#include "game/race/CheckpointContainer.h"
+#include "game/race/DataLoader.h"
+#include "game/race/RaceManager.h"
+#include "game/race/SpawnpointContainer.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RankManager.h"
@@ -21,6 +26,11 @@ void RegisterGameComponents() {
     r.Add<Checkpoint>("Checkpoint");
     r.Add<TimeTrialConfig>("TimeTrialConfig");
     r.Add<RankManager>("RankManager");
+    r.Add<RaceManager>("RaceManager");
+    r.Add<DataLoader>("DataLoader");
+    r.Add<SpawnpointContainer>("SpawnpointContainer");
+    r.Add<CheckpointContainer>("CheckpointContainer");
+    r.Add<OpponentControl>("OpponentControl");
 }
 
 }  // namespace Pelotan

@@ -1,0 +1,276 @@
+// Race flow: countdown, start, pause, knock-outs, respawns, the end with its rewards, the ghost.
+#include <climits>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/LayerNames.h"
+#include "game/ai/OpponentControl.h"
+#include "game/menu/PlayerData.h"
+#include "game/race/KnockoutTexts.h"
+#include "game/race/RaceManager.h"
+#include "game/race/RankManager.h"
+#include "game/race/Statistics.h"
+
+namespace Pelotan {
+
+using rl::Log;
+using rl::SceneObject;
+
+rl::Routine RaceManager::Countdown(float delay) {
+    // The time trial has a flying start at the line instead.
+    if (_raceType == RaceType::TimeTrial) co_return;
+
+    SwitchRaceState(RaceState::Racing);
+    // Camera hook: if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
+    // Sound hook: if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::BeforeCountdown) s->StartMusic();
+    co_await rl::WaitSeconds{delay};
+
+    startCountdown = true;
+    currentCountdownTime = countdownFrom == INT_MAX ? INT_MAX : countdownFrom + 1;
+    // Counts from whatever countdownTimer holds; it is not reset first.
+    while (startCountdown) {
+        countdownTimer -= GetTime().DeltaTime();
+        if (currentCountdownTime <= 0) {
+            startCountdown = false;
+            // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
+            // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->startRaceSound);
+            StartRace();
+            co_await rl::WaitSeconds{1};
+            // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
+            co_return;
+        }
+        if (countdownTimer < 0.01f) {
+            currentCountdownTime -= 1;
+            countdownTimer = 1;
+            if (currentCountdownTime >= 1) {
+                // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText(rl::Str(currentCountdownTime));
+                // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->countdownSound);
+            }
+        }
+        co_await rl::NextFrame{};
+    }
+}
+
+void RaceManager::StartRace() {
+    for (Statistics* racer : GetWorld().FindObjectsOfType<Statistics>()) {
+        SceneObject& obj = racer->Object();
+        // Vehicle hook: if (auto* c = obj.GetComponent<Motorbike_Controller>()) c->controllable = true; (and Car_Controller)
+        // Input hook: if (auto* p = obj.GetComponent<PlayerControl>()) p->SetEnabled(true);
+        if (auto* driver = obj.GetComponent<OpponentControl>()) driver->SetEnabled(true);
+        if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
+    }
+    // Replay hook: if (enableReplay) if (auto* replay = GetComponent<ReplayManager>()) replay->GetRacersAndStartRecording(racers);
+    // Sound hook: if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::AfterCountdown) s->StartMusic();
+    raceStarted = true;
+}
+
+void RaceManager::EndRace(int rank) {
+    // Paying twice for one finish would be a fault; the player finishes once.
+    if (raceCompleted) {
+        Log::Warning(rl::Str("RaceManager: the race has already ended; finish at rank ", rank, " ignored"));
+        return;
+    }
+    EndRaceRoutine();
+    raceCompleted = true;
+    CalculateRaceRewards(rank);
+    // Replay hook: if (ReplayManager::instance) ReplayManager::instance->StopRecording();
+}
+
+rl::Routine RaceManager::EndRaceRoutine() {
+    // HUD hook: if (RaceUI::instance) { RaceUI::instance->DisableRacePanelChildren(); RaceUI::instance->SetFinishedText(kRaceCompletedText); }
+    co_await rl::WaitSeconds{3};
+    if (autoStartReplay) AutoStartReplay();
+    SwitchRaceState(RaceState::Complete);
+}
+
+void RaceManager::CalculateRaceRewards(int pos) {
+    // Rank 0 (not ranked yet) and positions past the table pay nothing.
+    if (pos < 1 || size_t(pos) > raceRewards.size()) return;
+    const RaceRewards& reward = raceRewards[size_t(pos) - 1];
+    rl::Prefs& prefs = rl::Prefs::Instance();
+
+    if (reward.currency >= 1) {
+        PlayerData::AddCurrency(reward.currency);
+        [[maybe_unused]] std::string text = rl::NumberFormat::Format(reward.currency, "N0");
+        // HUD hook: if (RaceUI::instance) RaceUI::instance->SetRewardText(text, "", "");
+        Log::Info(rl::Str("Reward Currency : ", reward.currency));
+    }
+    if (!reward.vehicleUnlock.empty() && !prefs.HasKey(reward.vehicleUnlock)) {
+        prefs.SetInt(reward.vehicleUnlock, 1);
+        // HUD hook: if (RaceUI::instance) RaceUI::instance->SetRewardText("", reward.vehicleUnlock, "");
+        Log::Info("Reward Vehicle : " + reward.vehicleUnlock);
+    }
+    if (!reward.trackUnlock.empty() && !prefs.HasKey(reward.trackUnlock)) {
+        prefs.SetInt(reward.trackUnlock, 1);
+        // HUD hook: if (RaceUI::instance) RaceUI::instance->SetRewardText("", "", reward.trackUnlock);
+        Log::Info("Reward Track : " + reward.trackUnlock);
+    }
+}
+
+void RaceManager::SwitchRaceState(RaceState state) {
+    _raceState = state;
+    // HUD hook: if (RaceUI::instance) RaceUI::instance->UpdateUIPanels();
+}
+
+void RaceManager::PauseRace() {
+    if (raceCompleted || _raceState == RaceState::StartingGrid) return;
+    rl::Time& time = GetWorld().time;
+    if (_raceState == RaceState::Paused) {
+        SwitchRaceState(RaceState::Racing);
+        time.SetTimeScale(1);
+        RestoreVolume();
+    } else {
+        SwitchRaceState(RaceState::Paused);
+        time.SetTimeScale(0);
+        SetMasterVolume(0);
+    }
+}
+
+Statistics* RaceManager::GetLastPlace() {
+    RankManager* ranks = RankManager::instance;
+    if (!ranks) {
+        Log::Warning("RaceManager: no RankManager, so there is no last place");
+        return nullptr;
+    }
+    int index = ranks->currentRacers - 1;
+    // Nobody left in the race would index before the list.
+    if (index < 0 || size_t(index) >= ranks->racerRanks.size()) {
+        Log::Warning(rl::Str("RaceManager: no last place among ", ranks->currentRacers, " racers"));
+        return nullptr;
+    }
+    SceneObject* racer = ranks->racerRanks[size_t(index)].racer.Get();
+    return racer ? racer->GetComponent<Statistics>() : nullptr;
+}
+
+void RaceManager::KnockoutRacer(Statistics* racer) {
+    if (!racer) return;
+    const KnockoutTexts texts = KnockoutTexts::For(_raceType);
+    racer->knockedOut = true;
+    if (racer->Object().CompareTag("Player")) {
+        SwitchRaceState(RaceState::KnockedOut);
+        racer->AIMode();
+        // HUD hook: if (RaceUI::instance) RaceUI::instance->SetFailRace(texts.failTitle, texts.failReason);
+        // Replay hook: if (ReplayManager::instance) ReplayManager::instance->StopRecording();
+    }
+    if (showRaceInfoMessages) {
+        [[maybe_unused]] std::string message = racer->racerDetails.racerName + texts.messageSuffix;
+        // HUD hook: if (RaceUI::instance) RaceUI::instance->ShowRaceInfo(message, 2, rl::Color::White());
+    }
+    ChangeLayer(&racer->Object(), "IgnoreCollision");
+    if (RankManager::instance) RankManager::instance->RefreshRacerCount();
+}
+
+void RaceManager::CalculateEliminationTime() {
+    if (!raceStarted || _raceState == RaceState::Complete) return;
+    eliminationCounter -= GetTime().DeltaTime();
+    if (eliminationCounter > 0) return;
+    eliminationCounter = eliminationTime;
+    if (RankManager::instance && RankManager::instance->currentRacers > 1) KnockoutRacer(GetLastPlace());
+    AllOpponentsEliminated();
+}
+
+void RaceManager::AllOpponentsEliminated() {
+    // A racer destroyed during the race leaves the list like a knocked-out one.
+    std::erase_if(eliminationList, [](const rl::Ref<Statistics>& r) { return !r || r->knockedOut; });
+    if (eliminationList.size() != 1) return;
+    Statistics* last = eliminationList.front().Get();
+    if (last->Object().CompareTag("Player") && !last->finishedRace) last->FinishRace();
+}
+
+void RaceManager::ChangeLayer(SceneObject* racer, const std::string& LayerName) {
+    if (!racer) return;
+    int layer = rl::LayerNames::Instance().NameToLayer(LayerName);
+    if (layer < 0) {
+        Log::Error("RaceManager: unknown physics layer \"" + LayerName + "\"");
+        return;
+    }
+    // Every descendant, not the root itself.
+    auto walk = [layer](auto&& self, SceneObject& o) -> void {
+        for (rl::Transform* c : o.transform.Children()) {
+            c->Object().SetLayer(layer);
+            self(self, c->Object());
+        }
+    };
+    walk(walk, *racer);
+}
+
+void RaceManager::RespawnRacer(SceneObject* racer, SceneObject* node, float ignoreCollisionTime) {
+    if (!raceStarted || !racer || !node) return;
+    Respawn(racer, node, ignoreCollisionTime);
+}
+
+rl::Routine RaceManager::Respawn(SceneObject* racer, SceneObject* node, float ignoreCollisionTime) {
+    rl::Ref<SceneObject> bike(racer);
+    StopRacerMotion(*racer);
+    racer->transform.SetPositionAndRotation(node->transform.Position() + rl::Vector3{0, 0.1f, 0}, node->transform.Rotation());
+    ChangeLayer(racer, "IgnoreCollision");
+    co_await rl::WaitSeconds{ignoreCollisionTime};
+    if (bike) ChangeLayer(bike.Get(), "Default");
+}
+
+void RaceManager::StopRacerMotion(SceneObject& racer) {
+    if (auto* body = racer.GetComponent<rl::Rigidbody>()) {
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+    }
+}
+
+void RaceManager::SetMasterVolume([[maybe_unused]] float volume) {
+    // Audio hook: rl::AudioListener::SetMasterVolume(volume);
+}
+
+void RaceManager::RestoreVolume() {
+    // Sound hook: if (SoundManager::instance) { SoundManager::instance->SetVolume(); return; }
+    // Without a sound manager the stored volume comes back directly, so a pause never leaves the game mute.
+    SetMasterVolume(rl::Prefs::Instance().HasKey("MasterVolume") ? rl::Prefs::Instance().GetFloat("MasterVolume") : 1.0f);
+}
+
+void RaceManager::CreateGhostVehicle(SceneObject* racer) {
+    if (!racer) return;
+    if (activeGhostCar) GetWorld().Destroy(activeGhostCar.Get());
+    SceneObject* copy = GetWorld().Instantiate(*racer, rl::Vector3{}, rl::Quaternion::Identity());
+    copy->SetName("Ghost");
+    copy->SetTag("Untagged");
+    activeGhostCar.Reset(copy);
+    ChangeLayer(copy, "IgnoreCollision");
+    ChangeMaterial(copy);
+    DisableRacerInput(copy);
+    // Ghost hook: if (auto* ghost = copy->GetComponent<GhostVehicle>()) ghost->StartGhost();
+}
+
+void RaceManager::DisableRacerInput(SceneObject* racer) {
+    if (!racer) return;
+    // Input hook: if (auto* p = racer->GetComponent<PlayerControl>()) p->SetEnabled(false);
+    if (auto* driver = racer->GetComponent<OpponentControl>()) driver->SetEnabled(false);
+    if (auto* stats = racer->GetComponent<Statistics>()) stats->finishedRace = true;
+}
+
+std::string RaceManager::FormatTime(float time) {
+    // Far outside any race (or not a number) the integer parts would overflow; pin them.
+    auto whole = [](double v) -> long long {
+        if (!std::isfinite(v)) return 0;
+        return static_cast<long long>(std::clamp(v, -1e15, 1e15));
+    };
+    long long minutes = whole(std::floor(double(time) / 60.0));
+    long long seconds = whole(std::trunc(double(time))) % 60;
+    long long hundredths = whole(std::trunc(double(time * 100.0f))) % 100;
+    auto toInt = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return rl::NumberFormat::ClockText(toInt(minutes), toInt(seconds), toInt(hundredths));
+}
+
+void RaceManager::AutoStartReplay() {
+    // Replay hook: the automatic replay needs the replay manager with at least one recorded frame:
+    //   auto* replay = ReplayManager::instance; if (!replay || replay->TotalFrames() < 1) return;
+    //   if (RaceUI::instance) RaceUI::instance->StartRoutine(RaceUI::instance->ScreenFadeOut(0.5f));
+    //   _raceState = RaceState::Replay;  (no panel refresh)
+    //   replay->replayState = ReplayState::Playing;
+    //   if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
+    //   for (auto& r : replay->racers) DisableRacerInput(r.racer);
+    // Without a replay manager nothing starts.
+}
+
+}  // namespace Pelotan
