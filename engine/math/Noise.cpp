@@ -1,0 +1,58 @@
+#include "engine/math/Noise.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace rl {
+
+namespace {
+// The permutation published with the improved gradient noise reference.
+constexpr uint8_t kPermutation[256] = {
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
+    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
+    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
+    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
+    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
+    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
+    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
+    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
+    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
+    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
+    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+
+int P(int i) { return kPermutation[i & 255]; }
+
+double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double Lerp(double t, double a, double b) { return a + t * (b - a); }
+
+// Gradient of the reference: the low four bits pick one of twelve edge directions (four repeated).
+double Grad(int hash, double x, double y, double z) {
+    int h = hash & 15;
+    double u = h < 8 ? x : y;
+    double v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
+    return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+}
+
+// The lattice cell of a non-negative coordinate, wrapped to 0..255 without overflowing an int.
+int Cell(double floored) { return int(std::fmod(floored, 256.0)); }
+}  // namespace
+
+float PerlinNoise(float xIn, float yIn) {
+    double x = std::fabs(double(xIn)), y = std::fabs(double(yIn));
+    if (!std::isfinite(x)) x = 0;  // no lattice cell for these; treat as the origin
+    if (!std::isfinite(y)) y = 0;
+    double fx = std::floor(x), fy = std::floor(y);
+    int X = Cell(fx), Y = Cell(fy);
+    x -= fx;
+    y -= fy;
+    double u = Fade(x), v = Fade(y);
+    // Corner hashes at z = 0: P[P[P[X + i] + Y + j]].
+    int aa = P(P(P(X) + Y)), ab = P(P(P(X) + Y + 1));
+    int ba = P(P(P(X + 1) + Y)), bb = P(P(P(X + 1) + Y + 1));
+    double n = Lerp(v, Lerp(u, Grad(aa, x, y, 0), Grad(ba, x - 1, y, 0)),
+                    Lerp(u, Grad(ab, x, y - 1, 0), Grad(bb, x - 1, y - 1, 0)));
+    return float((n + 0.69) / 1.483);
+}
+
+}  // namespace rl
