@@ -38,7 +38,7 @@ void WaitSeconds::await_suspend(RoutineHandle h) const {
         r->wait = RoutineRecord::Wait::Frame;
     } else {
         r->wait = RoutineRecord::Wait::Scaled;
-        r->wakeTime = t.Now() + double(seconds);
+        r->wakeTime = t.Now() + Time::Seconds(seconds);
     }
 }
 
@@ -50,7 +50,7 @@ void WaitSecondsUnscaled::await_suspend(RoutineHandle h) const {
         r->wait = RoutineRecord::Wait::Frame;
     } else {
         r->wait = RoutineRecord::Wait::Unscaled;
-        r->wakeTime = t.unscaledTime + double(seconds);
+        r->wakeTime = t.unscaledTime + Time::Seconds(seconds);
     }
 }
 

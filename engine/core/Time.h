@@ -23,6 +23,10 @@ struct Time {
     float NowF() const { return float(Now()); }
     void SetTimeScale(float k) { timeScale = k < 0 ? 0 : (k > 100 ? 100 : k); }
     void SetFixedDelta(float d) { fixedDelta = d > 0.0001f ? d : 0.0001f; if (maximumDelta < fixedDelta) maximumDelta = fixedDelta; }
+
+    // A float duration as the decimal it was written as (0.1f -> 0.1, not 0.100000001490116), so
+    // that waits, schedules and the fixed step line up with frame times given in doubles.
+    static double Seconds(float seconds);
 };
 
 }  // namespace rl

@@ -20,10 +20,14 @@ World::~World() {
     // Tear down objects first (their removal hooks may still use services), then routines.
     std::vector<SceneObject*> roots = Roots();
     for (SceneObject* r : roots) DestroyImmediate(r);
-    objects_.clear();
+    // Routine frames go before the components they belong to, and every object before the services
+    // their destructors may still reach.
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
+    graveyard_.clear();
+    detachedComponents_.clear();
+    objects_.clear();
     systems_.clear();
     services_.clear();
     if (gCurrent == this) gCurrent = nullptr;
@@ -214,7 +218,7 @@ void World::CallDisable(Component& c) {
 void World::Destroy(SceneObject* obj, float delay) {
     if (!obj || obj->destroyMarked_) return;
     if (delay > 0) {
-        timedDestroys_.push_back({Ref<SceneObject>(obj), {}, time.gameTime + delay});
+        timedDestroys_.push_back({Ref<SceneObject>(obj), {}, time.Now() + Time::Seconds(delay)});
         return;
     }
     MarkDestroy(*obj);
@@ -229,7 +233,7 @@ void World::MarkDestroy(SceneObject& obj) {
 void World::Destroy(Component* c, float delay) {
     if (!c || c->destroyMarked_) return;
     if (delay > 0) {
-        timedDestroys_.push_back({{}, Ref<Component>(c), time.gameTime + delay});
+        timedDestroys_.push_back({{}, Ref<Component>(c), time.Now() + Time::Seconds(delay)});
         return;
     }
     c->destroyMarked_ = true;
@@ -277,19 +281,22 @@ void World::RemoveNow(SceneObject& root) {
     };
     gather(root);
     for (SceneObject* o : subtree) o->destroyMarked_ = true;
+    // By index: a hook may add components to the object being removed.
     for (SceneObject* o : subtree) {
-        for (auto& c : o->components_) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
             if (!dormant_) CallDisable(*c);
-            StopRoutinesOf(c.get());
-            CancelSchedulesOf(c.get());
         }
     }
     for (SceneObject* o : subtree) {
-        for (auto& c : o->components_) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
             if (c->created_ && !dormant_) c->OnDestroyed();
             c->destroyed_ = true;
+            StopRoutinesOf(c);
+            CancelSchedulesOf(c);
         }
     }
     std::unordered_set<const Component*> deadComponents;
@@ -400,10 +407,8 @@ void World::FirstFramePass() {
             } else {
                 stillPending.push_back(c);
             }
-            // A component destroyed at once by an earlier call in this batch was nulled in the
-            // world's list, not in this local copy.
-            for (size_t j = i + 1; j < batch.size(); ++j)
-                if (batch[j] && batch[j]->destroyed_) batch[j] = nullptr;
+            // A component removed by an earlier call of this batch stays in memory until the end
+            // of the frame, so its destroyed flag is enough to skip it.
         }
         for (Component* c : pendingFirstFrame_) stillPending.push_back(c);
         pendingFirstFrame_.swap(stillPending);
@@ -412,13 +417,24 @@ void World::FirstFramePass() {
 
 void World::PhysicsSteps() {
     for (WorldSystem* s : systems_) s->BeforePhysicsSteps(*this);
-    while (time.fixedTime + time.fixedDelta <= time.gameTime + kTimeEpsilon) {
-        time.fixedTime += time.fixedDelta;
+    // The fixed clock is base + steps * step rather than a running sum, so it never drifts from the
+    // game time; a new step length or an outside write to the clock starts a new base.
+    if (time.fixedDelta != fixedDeltaInUse_ || time.fixedTime != fixedTimeSeen_) {
+        fixedDeltaInUse_ = time.fixedDelta;
+        fixedBase_ = time.fixedTime;
+        fixedSteps_ = 0;
+    }
+    const double step = Time::Seconds(time.fixedDelta);
+    while (fixedBase_ + double(fixedSteps_ + 1) * step <= time.gameTime + kTimeEpsilon) {
+        ++fixedSteps_;
+        time.fixedTime = fixedBase_ + double(fixedSteps_) * step;
+        fixedTimeSeen_ = time.fixedTime;
         time.inPhysicsStep = true;
         ForEachCallable([](Component* c) { c->OnPhysicsStep(); });
         for (WorldSystem* s : systems_) s->PhysicsStep(*this, time.fixedDelta);
         time.inPhysicsStep = false;
     }
+    fixedTimeSeen_ = time.fixedTime;
     for (WorldSystem* s : systems_) s->AfterPhysicsSteps(*this);
 }
 
@@ -433,15 +449,16 @@ void World::RunSchedules() {
             continue;
         }
         if (!owner->object_->activeInHierarchy_) {
-            s->next += time.frameDelta;  // paused while the object is inactive
+            s->first += frameAdvance_;  // paused while the object is inactive
             continue;
         }
-        while (!schedules_[i].cancelled && schedules_[i].next <= time.gameTime + kTimeEpsilon) {
-            std::function<void()> fn = schedules_[i].fn;  // the call may add schedules
+        while (!schedules_[i].cancelled && schedules_[i].Next() <= time.gameTime + kTimeEpsilon) {
             Schedule& cur = schedules_[i];
-            if (cur.repeat) cur.next += cur.interval > 0 ? cur.interval : 1e-6;
-            else cur.cancelled = true;
-            if (cur.repeat && cur.interval <= 0) cur.next = time.gameTime + 1e-6;  // once per frame
+            if (!cur.repeat) cur.cancelled = true;
+            else if (cur.interval > 0) ++cur.calls;
+            else cur.first = time.gameTime + 1e-6;  // no interval: once per frame
+            // The call may add schedules (moving this one) or cancel it; it runs from a copy.
+            std::function<void()> fn = cur.fn;
             fn();
             Component* o = schedules_[i].owner.Get();
             if (!o || o->destroyed_ || !o->object_->activeInHierarchy_) break;
@@ -456,7 +473,8 @@ void World::RunRoutines() {
     for (size_t i = 0; i < n; ++i) {
         RoutineRecord* r = routines_[i].get();
         if (r->done || r->cancelled) continue;
-        if (!r->owner) {
+        Component* owner = r->owner.Get();
+        if (!owner || !owner->object_->activeInHierarchy_) {
             r->cancelled = true;
             continue;
         }
@@ -520,8 +538,16 @@ void World::DestroyPass() {
                                  pendingFirstFrame_.end());
         componentsRemoved_ = false;
     }
-    graveyard_.clear();
-    detachedComponents_.clear();
+}
+
+void World::AdvanceGameTime(double advance) {
+    // Compensated sum: thousands of 1/60 s frames still add up to whole seconds.
+    if (time.gameTime != gameTimeSeen_) gameTimeCarry_ = 0;  // written from outside
+    double y = advance - gameTimeCarry_;
+    double t = time.gameTime + y;
+    gameTimeCarry_ = (t - time.gameTime) - y;
+    time.gameTime = t;
+    gameTimeSeen_ = t;
 }
 
 void World::Frame(double rawDelta) {
@@ -532,11 +558,13 @@ void World::Frame(double rawDelta) {
     if (rawDelta < 0) rawDelta = 0;
     time.unscaledDelta = float(rawDelta);
     time.unscaledTime += rawDelta;
-    time.frameDelta = float(std::min(rawDelta, double(time.maximumDelta)) * time.timeScale);
+    const double advance = std::min(rawDelta, Time::Seconds(time.maximumDelta)) * Time::Seconds(time.timeScale);
+    time.frameDelta = float(advance);
+    frameAdvance_ = advance;
     time.frameCount++;
 
     FirstFramePass();
-    time.gameTime += time.frameDelta;
+    AdvanceGameTime(advance);
     PhysicsSteps();
     ForEachCallable([](Component* c) { c->OnUpdate(); });
     RunSchedules();
@@ -544,6 +572,9 @@ void World::Frame(double rawDelta) {
     ForEachCallable([](Component* c) { c->OnLateUpdate(); });
     DestroyPass();
     SweepRoutines();
+    // Removed objects are freed only now: the routines swept above may have belonged to them.
+    graveyard_.clear();
+    detachedComponents_.clear();
     for (WorldSystem* s : systems_) s->EndOfFrame(*this);
 }
 
@@ -594,8 +625,8 @@ uint64_t World::AddSchedule(Component& owner, std::function<void()> fn, float de
     Schedule s;
     s.owner.Reset(&owner);
     s.fn = std::move(fn);
-    s.next = time.Now() + double(delay);
-    s.interval = interval;
+    s.first = time.Now() + Time::Seconds(delay);
+    s.interval = Time::Seconds(interval);
     s.repeat = repeat;
     s.id = nextScheduleId_++;
     schedules_.push_back(std::move(s));

@@ -152,11 +152,13 @@ private:
     struct Schedule {
         Ref<Component> owner;
         std::function<void()> fn;
-        double next;
-        float interval;
+        double first;        // game time of the first call (moved on while the object is inactive)
+        double interval;
+        uint64_t calls = 0;  // calls made so far (repeating ones)
         bool repeat;
         uint64_t id;
         bool cancelled = false;
+        double Next() const { return first + double(calls) * interval; }
     };
     struct TimedDestroy {
         Ref<SceneObject> object;
@@ -181,6 +183,7 @@ private:
     void RunRoutines();
     void DestroyPass();
     void SweepRoutines();
+    void AdvanceGameTime(double advance);
     template <class Fn>
     void ForEachCallable(Fn&& fn);
 
@@ -205,6 +208,14 @@ private:
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     bool componentsRemoved_ = false;
+    // Fixed clock = fixedBase_ + fixedSteps_ * step, rebased when the step or the clock is changed.
+    float fixedDeltaInUse_ = 0;
+    double fixedBase_ = 0;
+    uint64_t fixedSteps_ = 0;
+    double fixedTimeSeen_ = 0;
+    double frameAdvance_ = 0;  // this frame's scaled time, unrounded
+    double gameTimeCarry_ = 0;
+    double gameTimeSeen_ = 0;
 };
 
 }  // namespace rl
