@@ -7,10 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "engine/render/ImageFile.h"
 
 namespace rl {
 
@@ -26,17 +23,12 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
 Texture::~Texture() { ReleaseGl(); }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& file) {
-    int w = 0, h = 0, n = 0;
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-    if (!data) {
-        Log::Error(Str("Texture \"", file, "\" could not be read: ", stbi_failure_reason()));
-        return nullptr;
-    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> data = ImageFile::Read(file, w, h, true);
+    if (data.empty()) return nullptr;
     auto t = std::make_shared<Texture>(w, h);
     t->name = file;
-    t->SetPixels(data);
-    stbi_image_free(data);
+    t->SetPixels(data.data());
     return t;
 }
 

@@ -1,0 +1,49 @@
+#include "engine/render/ImageFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace rl {
+
+bool ImageFile::WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
+        Log::Error(Str("Screenshot \"", path, "\" not written: no image"));
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        Log::Error(Str("Screenshot \"", path, "\" could not be written (", std::strerror(errno), ")"));
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> ImageFile::Read(const std::string& path, int& width, int& height, bool bottomRowFirst) {
+    int n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 4);
+    if (!data) {
+        Log::Error(Str("Image \"", path, "\" could not be read: ", stbi_failure_reason()));
+        width = height = 0;
+        return {};
+    }
+    std::vector<uint8_t> out(data, data + size_t(width) * size_t(height) * 4);
+    stbi_image_free(data);
+    if (bottomRowFirst) {
+        size_t row = size_t(width) * 4;
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(out.begin() + std::ptrdiff_t(size_t(y) * row), out.begin() + std::ptrdiff_t(size_t(y + 1) * row),
+                             out.begin() + std::ptrdiff_t(size_t(height - 1 - y) * row));
+    }
+    return out;
+}
+
+}  // namespace rl

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rl {
+
+// PNG files of RGBA pixels, top row first.
+class ImageFile {
+public:
+    // Logs and returns false when the file cannot be written.
+    static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+    // PNG, JPEG, TGA or BMP as RGBA, top row first (or bottom first, as GL wants textures).
+    // Empty on failure (logged).
+    static std::vector<uint8_t> Read(const std::string& path, int& width, int& height, bool bottomRowFirst = false);
+};
+
+}  // namespace rl

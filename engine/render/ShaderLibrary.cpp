@@ -1,0 +1,247 @@
+#include "engine/render/ShaderLibrary.h"
+
+#include <string>
+
+namespace rl {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 _MainTex_ST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
+    vColor = aColor;
+    vShadow = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFogFunction = R"(
+uniform int uFogMode;          // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;        // linear
+uniform vec3 uFogParams;       // density, start, end
+vec3 ApplyFog(vec3 c, float dist) {
+    if (uFogMode == 0) return c;
+    float f;
+    if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
+    else f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
+    return mix(uFogColor, c, f);
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Glossiness;
+uniform vec4 _EmissionColor;
+uniform sampler2D _ReflectionTex;
+uniform float _Reflectivity;
+uniform int uReflective;
+uniform vec4 uViewport;
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform int uSunOn;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[8];
+uniform vec4 uLightColorType[8];
+uniform vec4 uLightDirCos[8];
+out vec4 fragColor;
+
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+float Shadow(vec3 n, vec3 l) {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - clamp(dot(n, l), 0.0, 1.0)));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+    return mix(1.0, sum / 9.0, uShadowStrength);
+}
+
+vec3 Shade(vec3 base, vec3 n, vec3 v, vec3 l, vec3 radiance) {
+    float ndl = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 256.0, _Glossiness)) * _Glossiness * 0.6;
+    return (base * ndl + vec3(spec) * step(0.0, ndl)) * radiance;
+}
+
+void main() {
+    vec4 tex = texture(_MainTex, vUv);
+    vec4 albedo = _Color * tex * vColor;
+    vec3 base = ToLinear(albedo.rgb);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = uEye - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    // Sky from above, ground bounce from below.
+    vec3 color = base * uAmbient * (0.8 + 0.2 * n.y);
+    if (uSunOn != 0) {
+        vec3 l = -uSunDir;
+        color += Shade(base, n, v, l, uSunColor) * Shadow(n, l);
+    }
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPosRange[i].xyz - vWorld;
+        float len = length(d);
+        vec3 l = d / max(len, 1e-4);
+        float fall = clamp(1.0 - len / max(uLightPosRange[i].w, 1e-4), 0.0, 1.0);
+        float att = fall * fall;
+        if (uLightColorType[i].w > 1.5) {
+            float c = dot(-l, uLightDirCos[i].xyz);
+            float outer = uLightDirCos[i].w;
+            att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
+        }
+        color += Shade(base, n, v, l, uLightColorType[i].rgb * att);
+    }
+    if (uReflective != 0) {
+        vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+        vec3 refl = ToLinear(texture(_ReflectionTex, suv).rgb);
+        color = mix(color, refl, _Reflectivity);
+    }
+    color += ToLinear(_EmissionColor.rgb);
+    color = ApplyFog(color, dist);
+    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), albedo.a);
+}
+)";
+
+const char* kUnlitFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Progress;
+uniform int uParticle;
+out vec4 fragColor;
+void main() {
+    if (uParticle == 0 && vUv.x > _Progress) discard;
+    vec4 tex = texture(_MainTex, vUv);
+    vec4 c = _Color * tex * vColor;
+    if (uParticle != 0) {
+        // Round soft sprites.
+        float r = length(vUv - vec2(0.5)) * 2.0;
+        c.a *= 1.0 - smoothstep(0.3, 1.0, r);
+    }
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec4 _SkyTint;
+uniform vec4 _HorizonColor;
+uniform vec4 _GroundColor;
+uniform float _SunSize;
+uniform float _Exposure;
+uniform float _Stars;
+uniform int uSunOn;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    float h = dir.y;
+    vec3 top = ToLinear(_SkyTint.rgb), hor = ToLinear(_HorizonColor.rgb), gnd = ToLinear(_GroundColor.rgb);
+    vec3 c = h >= 0.0 ? mix(hor, top, pow(clamp(h, 0.0, 1.0), 0.45)) : mix(hor, gnd, pow(clamp(-h, 0.0, 1.0), 0.3));
+    if (uSunOn != 0) {
+        float s = dot(dir, -uSunDir);
+        float disc = smoothstep(cos(_SunSize * 1.6), cos(_SunSize), s);
+        c += uSunColor * (disc * 4.0 + pow(max(s, 0.0), 48.0) * 0.35) * step(0.0, h + 0.02);
+    }
+    if (_Stars > 0.0 && h > 0.0) {
+        vec3 cell = floor(dir * 300.0);
+        float star = step(0.9975, Hash(cell)) * smoothstep(0.0, 0.3, h);
+        c += vec3(star * _Stars);
+    }
+    if (uFogMode != 0) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.22, abs(h))) * 0.85);
+    c *= _Exposure;
+    fragColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+std::string Fragment(const char* body) { return std::string("#version 330 core\n") + kFogFunction + body; }
+
+}  // namespace
+
+ShaderLibrary::ShaderLibrary()
+    : lit_("Lit", kMeshVertex, Fragment(kLitFragment)),
+      unlit_("Unlit", kMeshVertex, Fragment(kUnlitFragment)),
+      sky_("Sky", kSkyVertex, Fragment(kSkyFragment)),
+      particles_("Particles", kMeshVertex, Fragment(kUnlitFragment)),
+      shadow_("ShadowDepth", kShadowVertex, kShadowFragment) {}
+
+ShaderProgram& ShaderLibrary::For(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::Lit:
+        case ShaderKind::LitTransparent:
+        case ShaderKind::Reflective: return lit_;
+        case ShaderKind::Unlit:
+        case ShaderKind::UnlitTransparent: return unlit_;
+        case ShaderKind::Sky: return sky_;
+        default: return particles_;
+    }
+}
+
+bool ShaderLibrary::AllValid() const {
+    return lit_.Valid() && unlit_.Valid() && sky_.Valid() && particles_.Valid() && shadow_.Valid();
+}
+
+}  // namespace rl
