@@ -105,6 +105,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the world adopts the object
     bool destroyMarked_ = false;
+    bool removed_ = false;  // destroyed; freed at the end of the frame
     bool keepAcrossLoads_ = false;
     uint64_t creationOrder_ = 0;
     std::vector<std::unique_ptr<Component>> components_;

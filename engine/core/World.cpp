@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -25,8 +24,7 @@ World::~World() {
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
-    graveyard_.clear();
-    detachedComponents_.clear();
+    FreeRemoved();
     objects_.clear();
     systems_.clear();
     services_.clear();
@@ -241,7 +239,7 @@ void World::Destroy(Component* c, float delay) {
 }
 
 void World::DestroyImmediate(SceneObject* obj) {
-    if (!obj) return;
+    if (!obj || obj->removed_) return;
     RemoveNow(*obj);
 }
 
@@ -258,7 +256,7 @@ void World::RemoveComponentNow(Component& c) {
     if (c.created_ && !dormant_) c.OnDestroyed();
     c.destroyed_ = true;
     c.ReleaseHandle();
-    componentsRemoved_ = true;
+    anyRemoved_ = true;
     auto& list = c.object_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &c) {
@@ -267,9 +265,7 @@ void World::RemoveComponentNow(Component& c) {
             break;
         }
     }
-    for (auto& [prio, vec] : callOrder_) std::replace(vec.begin(), vec.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(allComponents_.begin(), allComponents_.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), &c, static_cast<Component*>(nullptr));
+    // The call lists keep the pointer (skipped by its destroyed flag) until FreeRemoved.
 }
 
 void World::RemoveNow(SceneObject& root) {
@@ -293,33 +289,40 @@ void World::RemoveNow(SceneObject& root) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
+            if (!dormant_) CallDisable(*c);  // one added by an earlier hook is still enabled
             if (c->created_ && !dormant_) c->OnDestroyed();
             c->destroyed_ = true;
             StopRoutinesOf(c);
             CancelSchedulesOf(c);
         }
     }
-    std::unordered_set<const Component*> deadComponents;
-    std::unordered_set<const SceneObject*> deadObjects;
     for (SceneObject* o : subtree) {
-        deadObjects.insert(o);
-        for (auto& c : o->components_) {
-            deadComponents.insert(c.get());
-            c->ReleaseHandle();
-        }
+        for (auto& c : o->components_) c->ReleaseHandle();
         o->ReleaseHandle();
+        o->removed_ = true;
     }
-    auto isDead = [&](Component* c) { return c && deadComponents.count(c); };
-    for (auto& [prio, vec] : callOrder_) std::replace_if(vec.begin(), vec.end(), isDead, nullptr);
-    std::replace_if(allComponents_.begin(), allComponents_.end(), isDead, nullptr);
-    std::replace_if(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), isDead, nullptr);
-    componentsRemoved_ = true;
     root.transform.DetachFromParent();
-    // Keep the memory until the end of the frame: the caller may be one of these objects.
-    for (auto& up : objects_) {
-        if (up && deadObjects.count(up.get())) graveyard_.push_back(std::move(up));
-    }
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    // The memory stays until FreeRemoved at the end of the frame: the caller may be one of these
+    // objects, and the lists still point at them (skipped by their flags). This keeps removal
+    // proportional to the subtree, not to the world.
+    anyRemoved_ = true;
+}
+
+void World::FreeRemoved() {
+    if (!anyRemoved_) return;
+    anyRemoved_ = false;
+    auto gone = [](Component* c) { return c->destroyed_; };
+    for (auto& [prio, vec] : callOrder_) vec.erase(std::remove_if(vec.begin(), vec.end(), gone), vec.end());
+    allComponents_.erase(std::remove_if(allComponents_.begin(), allComponents_.end(), gone), allComponents_.end());
+    pendingFirstFrame_.erase(std::remove_if(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), gone),
+                             pendingFirstFrame_.end());
+    std::vector<std::unique_ptr<SceneObject>> dead;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->removed_; });
+    std::move(keep, objects_.end(), std::back_inserter(dead));
+    objects_.erase(keep, objects_.end());
+    // Each object unlinks itself from its still-living neighbours as it goes, so any order is safe.
+    dead.clear();
+    detachedComponents_.clear();
 }
 
 void World::KeepAcrossLoads(SceneObject* obj) {
@@ -340,38 +343,41 @@ void World::DestroyAllButKept() {
 
 SceneObject* World::FindWithTag(const std::string& tag) const {
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+        if (!o->removed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+        if (!o->removed_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
     return out;
 }
 
 SceneObject* World::FindByName(const std::string& name) const {
     for (auto& o : objects_)
-        if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+        if (!o->removed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> World::AllObjects() const {
     std::vector<SceneObject*> out;
     out.reserve(objects_.size());
-    for (auto& o : objects_) out.push_back(o.get());
+    for (auto& o : objects_)
+        if (!o->removed_) out.push_back(o.get());
     return out;
 }
 
 std::vector<SceneObject*> World::Roots() const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (!o->transform.Parent()) out.push_back(o.get());
+        if (!o->removed_ && !o->transform.Parent()) out.push_back(o.get());
     return out;
 }
 
-size_t World::ObjectCount() const { return objects_.size(); }
+size_t World::ObjectCount() const {
+    return size_t(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->removed_; }));
+}
 
 // ---- frame ----------------------------------------------------------------------------------
 
@@ -531,13 +537,6 @@ void World::DestroyPass() {
         for (auto& r : refs)
             if (SceneObject* o = r.Get()) RemoveNow(*o);
     }
-    if (componentsRemoved_) {
-        for (auto& [prio, vec] : callOrder_) vec.erase(std::remove(vec.begin(), vec.end(), nullptr), vec.end());
-        allComponents_.erase(std::remove(allComponents_.begin(), allComponents_.end(), nullptr), allComponents_.end());
-        pendingFirstFrame_.erase(std::remove(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), nullptr),
-                                 pendingFirstFrame_.end());
-        componentsRemoved_ = false;
-    }
 }
 
 void World::AdvanceGameTime(double advance) {
@@ -573,8 +572,7 @@ void World::Frame(double rawDelta) {
     DestroyPass();
     SweepRoutines();
     // Removed objects are freed only now: the routines swept above may have belonged to them.
-    graveyard_.clear();
-    detachedComponents_.clear();
+    FreeRemoved();
     for (WorldSystem* s : systems_) s->EndOfFrame(*this);
 }
 

@@ -183,6 +183,7 @@ private:
     void RunRoutines();
     void DestroyPass();
     void SweepRoutines();
+    void FreeRemoved();
     void AdvanceGameTime(double advance);
     template <class Fn>
     void ForEachCallable(Fn&& fn);
@@ -195,11 +196,10 @@ private:
     uint64_t nextScheduleId_ = 1;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;   // creation order
-    std::vector<Component*> allComponents_;               // creation order, nulls compacted per frame
+    std::vector<Component*> allComponents_;               // creation order; removed ones dropped per frame
     std::map<int, std::vector<Component*>> callOrder_;    // by execution priority, then creation
     std::vector<Component*> pendingFirstFrame_;
     std::vector<std::unique_ptr<Component>> detachedComponents_;  // removed mid-frame, freed at frame end
-    std::vector<std::unique_ptr<SceneObject>> graveyard_;  // removed mid-frame, freed at frame end
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     std::vector<Schedule> schedules_;
     std::vector<TimedDestroy> timedDestroys_;
@@ -207,7 +207,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    bool componentsRemoved_ = false;
+    bool anyRemoved_ = false;  // objects or components wait for FreeRemoved
     // Fixed clock = fixedBase_ + fixedSteps_ * step, rebased when the step or the clock is changed.
     float fixedDeltaInUse_ = 0;
     double fixedBase_ = 0;

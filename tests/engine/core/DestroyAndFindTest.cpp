@@ -100,6 +100,35 @@ TEST(Destroy, AComponentAloneLeavesItsObject) {
     EXPECT_NE(a->GetComponent<Recorder>(), first);
 }
 
+// Adds a component to its own object while that object is being removed.
+class LastWish : public Component {
+    RL_COMPONENT(LastWish)
+public:
+    void OnDisable() override {
+        for (int i = 0; i < 8; ++i) Object().AddComponent<Recorder>();
+    }
+};
+
+TEST(Destroy, AtOnceIsGoneFromEveryQueryAndSurvivesHooksThatAddComponents) {
+    World world;
+    SceneObject* keep = world.CreateObject("Keep");
+    SceneObject* gone = world.CreateObject("Gone");
+    world.CreateObject("GoneChild", &gone->transform);
+    gone->AddComponent<LastWish>();
+    world.Frame(0);
+    world.DestroyImmediate(gone);
+    world.DestroyImmediate(gone);  // twice is harmless
+    EXPECT_EQ(world.FindByName("Gone"), nullptr);
+    EXPECT_EQ(world.FindByName("GoneChild"), nullptr);
+    EXPECT_EQ(world.AllObjects(), (std::vector<SceneObject*>{keep}));
+    EXPECT_EQ(world.Roots(), (std::vector<SceneObject*>{keep}));
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    EXPECT_EQ(world.FindObjectOfType<LastWish>(), nullptr);
+    world.Frame(0.02);
+    world.Frame(0.02);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
 class Tagged : public Component {
     RL_COMPONENT(Tagged)
 };
