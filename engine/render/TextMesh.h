@@ -5,12 +5,10 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/TextAnchor.h"
 
 namespace rl {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-RL_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-              "LowerLeft", "LowerCenter", "LowerRight")
 enum class TextAlignment { Left, Center, Right };
 RL_ENUM_NAMES(TextAlignment, "Left", "Center", "Right")
 
