@@ -34,7 +34,7 @@ void WaitSeconds::await_suspend(RoutineHandle h) const {
     RoutineRecord* r = h.promise().record;
     const Time& t = r->world->time;
     r->waitFrame = t.frameCount;
-    if (seconds <= 0) {
+    if (!(seconds > 0)) {  // zero, negative or NaN: the next frame
         r->wait = RoutineRecord::Wait::Frame;
     } else {
         r->wait = RoutineRecord::Wait::Scaled;
@@ -46,7 +46,7 @@ void WaitSecondsUnscaled::await_suspend(RoutineHandle h) const {
     RoutineRecord* r = h.promise().record;
     const Time& t = r->world->time;
     r->waitFrame = t.frameCount;
-    if (seconds <= 0) {
+    if (!(seconds > 0)) {
         r->wait = RoutineRecord::Wait::Frame;
     } else {
         r->wait = RoutineRecord::Wait::Unscaled;

@@ -21,7 +21,11 @@ struct Time {
     // Game time; inside a physics step, the fixed clock.
     double Now() const { return inPhysicsStep ? fixedTime : gameTime; }
     float NowF() const { return float(Now()); }
-    void SetTimeScale(float k) { timeScale = k < 0 ? 0 : (k > 100 ? 100 : k); }
+    // Clamped to [0, 100]; NaN is ignored.
+    void SetTimeScale(float k) {
+        if (k != k) return;
+        timeScale = k < 0 ? 0 : (k > 100 ? 100 : k);
+    }
     void SetFixedDelta(float d) { fixedDelta = d > 0.0001f ? d : 0.0001f; if (maximumDelta < fixedDelta) maximumDelta = fixedDelta; }
 
     // A float duration as the decimal it was written as (0.1f -> 0.1, not 0.100000001490116), so

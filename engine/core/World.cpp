@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -71,6 +72,7 @@ struct CopyRemapper : FieldRemapper {
 SceneObject* World::CopyHierarchy(const SceneObject& original, Transform* parent) {
     HoldLifecycle();
     CopyRemapper remap;
+    remap.map.reserve(128);  // a typical template: dozens of objects, a few components each
     std::vector<std::pair<const Component*, Component*>> pairs;
 
     std::function<SceneObject*(const SceneObject&, Transform*)> copyNode = [&](const SceneObject& src, Transform* p) {
@@ -554,7 +556,7 @@ void World::Frame(double rawDelta) {
         rawDelta = 0;
         firstFrame_ = false;
     }
-    if (rawDelta < 0) rawDelta = 0;
+    if (!std::isfinite(rawDelta) || rawDelta < 0) rawDelta = 0;  // a broken clock reading moves nothing
     time.unscaledDelta = float(rawDelta);
     time.unscaledTime += rawDelta;
     const double advance = std::min(rawDelta, Time::Seconds(time.maximumDelta)) * Time::Seconds(time.timeScale);
@@ -623,7 +625,7 @@ uint64_t World::AddSchedule(Component& owner, std::function<void()> fn, float de
     Schedule s;
     s.owner.Reset(&owner);
     s.fn = std::move(fn);
-    s.first = time.Now() + Time::Seconds(delay);
+    s.first = time.Now() + (delay > 0 ? Time::Seconds(delay) : 0.0);  // NaN counts as no delay
     s.interval = Time::Seconds(interval);
     s.repeat = repeat;
     s.id = nextScheduleId_++;

@@ -85,6 +85,19 @@ TEST(FrameSchedule, TimeScale) {
     EXPECT_FLOAT_EQ(rig.world.time.frameDelta, 0.04f);
     rig.world.time.SetTimeScale(0.5f);
     EXPECT_EQ(rig.StepsIn(0.02) + rig.StepsIn(0.02), 1);
+    rig.world.time.SetTimeScale(NAN);  // ignored
+    rig.world.time.SetTimeScale(500);  // capped at 100
+    EXPECT_EQ(rig.world.time.timeScale, 100.0f);
+}
+
+TEST(FrameSchedule, BrokenClockReadingsAdvanceNothing) {
+    Rig rig;
+    for (double bad : {-1.0, double(NAN), double(INFINITY)}) {
+        EXPECT_EQ(rig.StepsIn(bad), 0) << bad;
+        EXPECT_EQ(rig.world.time.gameTime, 0.0);
+        EXPECT_TRUE(std::isfinite(rig.world.time.unscaledTime));
+    }
+    EXPECT_EQ(rig.StepsIn(0.02), 1);
 }
 
 TEST(FrameSchedule, InsideAStepTheClocksReadTheFixedStep) {

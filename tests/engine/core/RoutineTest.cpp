@@ -108,10 +108,11 @@ TEST_F(Routines, TheBodyRunsAtOnceAndFrameWaitsResumeBetweenUpdateAndLate) {
     world.Frame(0.01);
     world.Frame(0.01);
     EXPECT_EQ(TakeJournal(), (Lines{"update", "routine", "late", "update", "late"}));
-    // A zero wait is one frame too.
+    // A zero wait is one frame too, and so is a NaN one.
     waiter->Wait(0);
+    waiter->Wait(NAN);
     world.Frame(0.01);
-    EXPECT_EQ(waiter->wakes.size(), 1u);
+    EXPECT_EQ(waiter->wakes.size(), 2u);
 }
 
 TEST_F(Routines, ScaledWaitsFreezeAtTimeScaleZeroUnscaledOnesDoNot) {
