@@ -15,7 +15,8 @@ public:
     size_t ShapeSignature() const override;
     float Volume(const Vector3& scale) const override;
     Vector3 UnitInertia(const Vector3& scale) const override;
-    bool ContainsLocal(const Vector3& p) const override;
+    bool Contains(const Vector3& worldPoint) const override;
+    Vector3 ClosestPoint(const Vector3& worldPoint) const override;
 };
 
 }  // namespace rl

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/math/Bounds.h"
+#include "engine/render/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsMaterial.h"
@@ -34,7 +34,7 @@ public:
     Bounds GetBounds() const;
     // Nearest point of the collider's surface or inside to a world point (exact for box, sphere and
     // capsule; the bounding box for meshes and terrain).
-    Vector3 ClosestPoint(const Vector3& worldPoint) const;
+    virtual Vector3 ClosestPoint(const Vector3& worldPoint) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -51,8 +51,8 @@ public:
     virtual Vector3 UnitInertia(const Vector3& scale) const = 0;
     // Only box, sphere and capsule may move with a body.
     virtual bool CanBeDynamic() const { return true; }
-    // For ray casts: whether the local point lies inside the solid.
-    virtual bool ContainsLocal(const Vector3&) const { return false; }
+    // For ray casts: whether a world point lies inside the solid (never for meshes and terrain).
+    virtual bool Contains(const Vector3&) const { return false; }
     ColliderState& State() const { return *state_; }
 
 private:

@@ -10,13 +10,11 @@ namespace rl {
 class MeshCollider : public Collider {
     RL_COMPONENT(MeshCollider)
 public:
-    MeshCollider();
-    ~MeshCollider() override;
-
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
 
-    // Replaces the mesh (e.g. from a generated render mesh) and rebuilds the collision data.
+    // Replaces the mesh (e.g. from a generated render mesh); the collision data is rebuilt at the next
+    // step. Edit the two lists directly only if you call SetMesh (or change their sizes) afterwards.
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
 
     static void Describe(FieldTable<MeshCollider>& f);
@@ -28,7 +26,6 @@ public:
     bool CanBeDynamic() const override { return false; }
 
 private:
-    mutable std::shared_ptr<void> meshData_;  // triangle storage the shape points into
     uint64_t revision_ = 0;
 };
 

@@ -56,8 +56,12 @@ public:
     void RemoveWheel(WheelCollider& wheel);
     // Brings Bullet up to date with the scene (poses written by code, attachments, shapes, layers).
     void Sync();
-    // Recomputes what depends on a body's centre of mass (inertia, wheel sprung masses).
+    // Queries see the scene as of the last step, plus colliders added or removed since.
+    void SyncForQueries();
+    // Recomputes what depends on a body's centre of mass (inertia, child shape frames) now.
     void MassChanged(Rigidbody& body);
+    // Puts a body's Bullet pose and object transform at its state pose, forgetting interpolation.
+    void TeleportBody(Rigidbody& body);
 
     size_t BodyCount() const;
     size_t ColliderCount() const;

@@ -10,9 +10,6 @@ namespace rl {
 class TerrainCollider : public Collider {
     RL_COMPONENT(TerrainCollider)
 public:
-    TerrainCollider();
-    ~TerrainCollider() override;
-
     TerrainData terrainData;
 
     // Terrain height (world y) under a world point.
@@ -29,9 +26,6 @@ public:
     float Volume(const Vector3& scale) const override;
     Vector3 UnitInertia(const Vector3& scale) const override;
     bool CanBeDynamic() const override { return false; }
-
-private:
-    mutable std::vector<float> samples_;  // the height field reads these while the shape lives
 };
 
 }  // namespace rl

@@ -1,0 +1,53 @@
+#pragma once
+// The Bullet side of one PhysicsWorld (engine internal).
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+#include "engine/physics/ContactEvents.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace rl {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+class WheelCollider;
+
+// Broad-phase test: layer matrix, bodies never meet their own shapes, triggers need a body on one
+// side, solid contact needs a dynamic body on one side.
+struct LayerFilter : btOverlapFilterCallback {
+    PhysicsWorld* owner = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct BulletScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerFilter filter;
+    ContactEvents events;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<WheelCollider*> wheels;
+    bool topologyDirty = true;
+    uint64_t matrixRevision = 0;
+};
+
+// What a Bullet object or one of its compound children stands for.
+Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+Rigidbody* BodyOf(const btCollisionObject* object);
+
+// Nearest accepted hit along a segment (engine queries and wheel probes).
+struct RayFilter {
+    uint32_t layerMask = 0xFFFFFFFFu;
+    bool hitTriggers = true;
+    bool skipContaining = true;
+    const btCollisionObject* ignore = nullptr;
+};
+bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, const RayFilter& filter,
+             RaycastHit& hit);
+
+}  // namespace rl

@@ -1,0 +1,220 @@
+// Ray, sphere-sweep and overlap queries of PhysicsWorld.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletScene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace rl {
+
+namespace {
+constexpr float kLongestRay = 100000;  // beyond any track; keeps Bullet's float maths sane
+
+bool ObjectMayPass(const btCollisionObject* o, const RayFilter& f) {
+    if (!o || o == f.ignore) return false;
+    if (Rigidbody* rb = BodyOf(o)) return (rb->State().layerUnion & f.layerMask) != 0;
+    if (Collider* c = ColliderOf(o, -1)) {
+        const ColliderState& cs = c->State();
+        return ((1u << cs.layer) & f.layerMask) && (f.hitTriggers || !cs.trigger);
+    }
+    return false;
+}
+
+bool ColliderPasses(const Collider* c, const RayFilter& f, const Vector3& origin) {
+    if (!c || !c->State().world) return false;
+    const ColliderState& cs = c->State();
+    if (!((1u << cs.layer) & f.layerMask)) return false;
+    if (cs.trigger && !f.hitTriggers) return false;
+    return !(f.skipContaining && c->Contains(origin));
+}
+
+void Fill(RaycastHit& hit, Collider* c, const Vector3& point, const Vector3& normal, float distance) {
+    hit.point = point;
+    hit.normal = normal.Normalized();
+    hit.distance = distance;
+    hit.collider.Reset(c);
+    hit.rigidbody.Reset(c->State().body);
+    hit.object.Reset(&c->Object());
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    RayFilter filter;
+    Vector3 origin, direction;
+    float length = 0;
+    bool collectAll = false;
+    RaycastHit nearest;
+    bool found = false;
+    std::map<Collider*, RaycastHit> all;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderOf(r.m_collisionObject, BodyOf(r.m_collisionObject) ? child : -1);
+        if (!ColliderPasses(c, filter, origin)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        float distance = float(r.m_hitFraction) * length;
+        RaycastHit hit;
+        Fill(hit, c, origin + direction * distance, FromBt(n), distance);
+        if (collectAll) {
+            auto it = all.find(c);
+            if (it == all.end() || distance < it->second.distance) all[c] = hit;
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            nearest = hit;
+            found = true;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+bool PrepareRay(const Vector3& direction, float maxDistance, Vector3& dir, float& length) {
+    dir = direction.Normalized();
+    if (dir == Vector3::Zero() || !(maxDistance > 0)) return false;
+    length = std::min(maxDistance, kLongestRay);
+    return true;
+}
+
+bool HitsTriggers(const PhysicsWorld& w, QueryTriggerInteraction t) {
+    return t == QueryTriggerInteraction::UseGlobal ? w.queriesHitTriggers : t == QueryTriggerInteraction::Collide;
+}
+}  // namespace
+
+bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, const RayFilter& filter,
+             RaycastHit& hit) {
+    RayCollector cb;
+    cb.filter = filter;
+    cb.origin = origin;
+    cb.direction = direction;
+    cb.length = length;
+    scene.world.rayTest(ToBt(origin), ToBt(origin + direction * length), cb);
+    if (!cb.found) return false;
+    hit = cb.nearest;
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggerInteraction triggers) {
+    Vector3 dir;
+    float length;
+    if (!PrepareRay(direction, maxDistance, dir, length)) return false;
+    SyncForQueries();
+    RayFilter f;
+    f.layerMask = layerMask;
+    f.hitTriggers = HitsTriggers(*this, triggers);
+    return CastRay(*scene_, origin, dir, length, f, hit);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    Vector3 dir;
+    float length;
+    if (!PrepareRay(direction, maxDistance, dir, length)) return out;
+    SyncForQueries();
+    RayCollector cb;
+    cb.filter.layerMask = layerMask;
+    cb.filter.hitTriggers = HitsTriggers(*this, triggers);
+    cb.origin = origin;
+    cb.direction = dir;
+    cb.length = length;
+    cb.collectAll = true;
+    scene_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    for (auto& [c, h] : cb.all) out.push_back(h);
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+namespace {
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    RayFilter filter;
+    Vector3 origin;
+    float length = 0;
+    RaycastHit nearest;
+    bool found = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderOf(r.m_hitCollisionObject, BodyOf(r.m_hitCollisionObject) ? child : -1);
+        if (!ColliderPasses(c, filter, origin) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_closestHitFraction = r.m_hitFraction;
+        Fill(nearest, c, FromBt(r.m_hitPointLocal), FromBt(n), float(r.m_hitFraction) * length);
+        found = true;
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    RayFilter filter;
+    const btCollisionObject* probe = nullptr;
+    std::vector<Collider*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        bool first = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = first ? w1 : w0;
+        int index = first ? i1 : i0;
+        auto* c = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+        if (!c) c = ColliderOf(other->getCollisionObject(), BodyOf(other->getCollisionObject()) ? index : -1);
+        if (cp.getDistance() > 0 || !ColliderPasses(c, filter, {})) return 0;
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+}  // namespace
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    Vector3 dir;
+    float length;
+    if (!PrepareRay(direction, maxDistance, dir, length) || !(radius > 0)) return false;
+    SyncForQueries();
+    btSphereShape sphere(radius);
+    SweepCollector cb;
+    cb.filter.layerMask = layerMask;
+    cb.filter.hitTriggers = HitsTriggers(*this, triggers);
+    cb.filter.skipContaining = false;
+    cb.origin = origin;
+    cb.length = length;
+    btTransform from = ToBt(origin, Quaternion::Identity()), to = ToBt(origin + dir * length, Quaternion::Identity());
+    scene_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.found) return false;
+    hit = cb.nearest;
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    if (!(radius > 0)) return {};
+    SyncForQueries();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, Quaternion::Identity()));
+    probe.setUserIndex(int(BulletObjectKind::Query));
+    OverlapCollector cb;
+    cb.filter.layerMask = layerMask;
+    cb.filter.hitTriggers = HitsTriggers(*this, triggers);
+    cb.filter.skipContaining = false;
+    cb.probe = &probe;
+    scene_->world.contactTest(&probe, cb);
+    return cb.found;
+}
+
+}  // namespace rl

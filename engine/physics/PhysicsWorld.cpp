@@ -1,0 +1,488 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BodyShapes.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletScene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactMaterials.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelStep.h"
+
+namespace rl {
+
+namespace {
+void Unlist(std::vector<Collider*>& v, Collider* c) { v.erase(std::remove(v.begin(), v.end(), c), v.end()); }
+
+Rigidbody* NearestBody(const PhysicsWorld* world, const SceneObject& obj) {
+    for (const Transform* t = &obj.transform; t; t = t->Parent())
+        for (auto& comp : t->Object().Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->State().world == world) return rb;
+    return nullptr;
+}
+
+void ShapePoseInWorld(const Collider& c, btTransform& out) {
+    const ColliderState& cs = c.State();
+    const Transform& t = c.GetTransform();
+    out = ToBt(t.Position() + t.Rotation() * cs.offset, t.Rotation() * cs.offsetRotation);
+}
+
+void WriteObjectPose(Rigidbody& rb, const Vector3& p, const Quaternion& q) {
+    rb.GetTransform().SetPositionAndRotation(p, q);
+    rb.State().poseStamp = ChainStamp(rb.Object());
+}
+
+// Layer bits of what a Bullet object stands for, its body, and whether it is a trigger.
+struct ObjectFacts {
+    uint32_t layers = 0;
+    Rigidbody* body = nullptr;
+    bool trigger = false;
+    bool dynamic = false;
+};
+
+ObjectFacts FactsOf(const btCollisionObject* o) {
+    ObjectFacts f;
+    if (Rigidbody* rb = BodyOf(o)) {
+        f.layers = rb->State().layerUnion;
+        f.body = rb;
+        f.dynamic = !rb->isKinematic;
+    } else if (Collider* c = ColliderOf(o, -1)) {
+        const ColliderState& cs = c->State();
+        f.layers = 1u << cs.layer;
+        f.body = cs.body;
+        f.trigger = cs.trigger;
+        f.dynamic = cs.body && !cs.body->isKinematic;
+    }
+    return f;
+}
+
+// Compound children on separated layers do not touch, even when their bodies' other parts may.
+bool ChildLayersMeet(const btCollisionShape* a, const btCollisionShape* b) {
+    auto* ca = static_cast<Collider*>(a->getUserPointer());
+    auto* cb = static_cast<Collider*>(b->getUserPointer());
+    if (!ca || !cb || !ca->State().world) return true;
+    return ca->State().world->Layers().Collides(ca->State().layer, cb->State().layer);
+}
+}  // namespace
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProxy* pb) const {
+    auto* oa = static_cast<const btCollisionObject*>(pa->m_clientObject);
+    auto* ob = static_cast<const btCollisionObject*>(pb->m_clientObject);
+    ObjectFacts a = FactsOf(oa), b = FactsOf(ob);
+    if (!a.layers || !b.layers) return false;
+    if (a.body && a.body == b.body) return false;
+    bool layersMeet = false;
+    for (int l = 0; l < 32 && !layersMeet; ++l)
+        if ((a.layers >> l) & 1u) layersMeet = (owner->Layers().MaskFor(l) & b.layers) != 0;
+    if (!layersMeet) return false;
+    if (a.trigger || b.trigger) return a.body || b.body;
+    return a.dynamic || b.dynamic;
+}
+
+Rigidbody* BodyOf(const btCollisionObject* o) {
+    if (!o || o->getUserIndex() != int(BulletObjectKind::Body)) return nullptr;
+    return static_cast<Rigidbody*>(o->getUserPointer());
+}
+
+Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == int(BulletObjectKind::Collider)) return static_cast<Collider*>(o->getUserPointer());
+    if (Rigidbody* rb = BodyOf(o)) {
+        const auto& solids = rb->State().solids;
+        if (childIndex >= 0 && size_t(childIndex) < solids.size()) return solids[size_t(childIndex)];
+        if (solids.size() == 1) return solids[0];
+    }
+    return nullptr;
+}
+
+// ---- life ------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), matrix_(CollisionMatrix::ProjectDefault()), scene_(std::make_unique<BulletScene>()) {
+    scene_->filter.owner = this;
+    scene_->world.getPairCache()->setOverlapFilterCallback(&scene_->filter);
+    scene_->world.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with the other forces
+    scene_->matrixRevision = matrix_.Revision();
+    gCompoundChildShapePairCallback = &ChildLayersMeet;
+    gCompoundCompoundChildShapePairCallback = &ChildLayersMeet;
+    InstallContactMaterials();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving their physics (the service removed first) are let go cleanly.
+    for (Collider* c : std::vector<Collider*>(scene_->colliders)) RemoveCollider(*c);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(scene_->bodies)) RemoveBody(*rb);
+}
+
+PhysicsWorld& PhysicsWorld::For(World& world) {
+    if (auto* p = world.Service<PhysicsWorld>()) return *p;
+    return *world.AddService(std::make_unique<PhysicsWorld>(world));
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    World* w = World::Current();
+    return w ? w->Service<PhysicsWorld>() : nullptr;
+}
+
+size_t PhysicsWorld::BodyCount() const { return scene_->bodies.size(); }
+size_t PhysicsWorld::ColliderCount() const { return scene_->colliders.size(); }
+
+// ---- registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    BodyState& s = rb.State();
+    if (s.world) return;
+    s.world = this;
+    s.compound = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass > 0 ? rb.mass : 1e-7f, nullptr, s.compound.get(), btVector3(1, 1, 1));
+    info.m_linearDamping = 0;
+    info.m_angularDamping = 0;
+    s.body = std::make_unique<btRigidBody>(info);
+    s.body->setUserIndex(int(BulletObjectKind::Body));
+    s.body->setUserPointer(&rb);
+    s.body->setActivationState(DISABLE_DEACTIVATION);
+    s.body->setFlags(s.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    s.body->setCollisionFlags(s.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    s.position = s.previousPosition = rb.GetTransform().Position();
+    s.rotation = s.previousRotation = rb.GetTransform().Rotation();
+    s.poseStamp = ChainStamp(rb.Object());
+    s.wasKinematic = rb.isKinematic;
+    if (rb.isKinematic) s.velocity = s.angularVelocity = {};
+    s.shapesDirty = true;
+    s.massDirty = true;
+    scene_->bodies.push_back(&rb);
+    scene_->topologyDirty = true;
+    RebuildCompound(*scene_, rb);
+    scene_->world.addRigidBody(s.body.get());
+    s.body->setActivationState(DISABLE_DEACTIVATION);
+    s.inWorld = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    BodyState& s = rb.State();
+    if (s.world != this) return;
+    if (s.inWorld) scene_->world.removeRigidBody(s.body.get());
+    s.inWorld = false;
+    // Its colliders fall back to whatever holds them next (re-resolved at the next sync).
+    for (Collider* c : scene_->colliders) {
+        ColliderState& cs = c->State();
+        if (cs.body != &rb) continue;
+        if (cs.object) scene_->world.removeCollisionObject(cs.object.get());
+        cs.object.reset();
+        cs.inWorld = false;
+        cs.body = nullptr;
+        cs.fullStamp = ~0ull;
+    }
+    s.body.reset();
+    s.compound.reset();
+    for (Collider* c : s.solids) c->State().shape.reset();
+    s.solids.clear();
+    s.world = nullptr;
+    scene_->bodies.erase(std::remove(scene_->bodies.begin(), scene_->bodies.end(), &rb), scene_->bodies.end());
+    scene_->topologyDirty = true;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    ColliderState& cs = c.State();
+    if (cs.world) return;
+    cs.world = this;
+    cs.body = nullptr;
+    cs.fullStamp = ~0ull;
+    cs.reported = false;
+    scene_->colliders.push_back(&c);
+    scene_->topologyDirty = true;
+}
+
+namespace {
+// Takes a collider out of Bullet (its static or trigger object, or its place in a compound).
+void Detach(BulletScene& scene, Collider& c) {
+    ColliderState& cs = c.State();
+    if (cs.object) {
+        scene.world.removeCollisionObject(cs.object.get());
+        cs.object.reset();
+        cs.shape.reset();
+    } else if (cs.body && cs.body->State().body) {
+        cs.body->State().shapesDirty = true;
+    }
+    cs.inWorld = false;
+}
+
+// Puts a collider into Bullet as a static or trigger object; solids on a body join its compound.
+void Attach(BulletScene& scene, Collider& c) {
+    ColliderState& cs = c.State();
+    cs.layer = c.Object().Layer();
+    cs.scale = c.GetTransform().LossyScale();
+    cs.signature = c.ShapeSignature();
+    if (cs.body && !cs.trigger) {
+        cs.body->State().shapesDirty = true;
+        return;
+    }
+    cs.shape = c.CreateShape(cs.scale, cs.offset, cs.offsetRotation);
+    if (!cs.shape) return;
+    cs.shape->setUserPointer(&c);
+    cs.object = std::make_unique<btCollisionObject>();
+    cs.object->setCollisionShape(cs.shape.get());
+    cs.object->setUserIndex(int(BulletObjectKind::Collider));
+    cs.object->setUserPointer(&c);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    flags |= cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    cs.object->setCollisionFlags(flags);
+    cs.object->setActivationState(DISABLE_DEACTIVATION);
+    btTransform pose;
+    ShapePoseInWorld(c, pose);
+    cs.object->setWorldTransform(pose);
+    if (cs.body) {
+        const Transform& bt = cs.body->GetTransform();
+        Quaternion inv = bt.Rotation().Inverse();
+        cs.relativePosition = inv * (FromBt(pose.getOrigin()) - bt.Position());
+        cs.relativeRotation = (inv * FromBt(pose.getRotation())).Normalized();
+        cs.relativeStamp = ChainStamp(c.Object(), &cs.body->Object());
+    }
+    scene.world.addCollisionObject(cs.object.get());
+    cs.inWorld = true;
+}
+}  // namespace
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    ColliderState& cs = c.State();
+    if (cs.world != this) return;
+    Rigidbody* body = cs.body;
+    bool solidOnBody = body && !cs.trigger && !cs.object;
+    Detach(*scene_, c);
+    cs.world = nullptr;
+    cs.body = nullptr;
+    Unlist(scene_->colliders, &c);
+    // The compound still points at this collider's shape: rebuild it before the shape goes.
+    if (solidOnBody && body->State().body) RebuildCompound(*scene_, *body);
+    cs.shape.reset();
+    scene_->events.Forget(&c);
+    scene_->topologyDirty = true;
+}
+
+void PhysicsWorld::AddWheel(WheelCollider& w) {
+    if (std::find(scene_->wheels.begin(), scene_->wheels.end(), &w) == scene_->wheels.end()) scene_->wheels.push_back(&w);
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider& w) {
+    scene_->wheels.erase(std::remove(scene_->wheels.begin(), scene_->wheels.end(), &w), scene_->wheels.end());
+}
+
+void PhysicsWorld::MassChanged(Rigidbody& rb) {
+    BodyState& s = rb.State();
+    if (s.world != this || !s.body) return;
+    if (s.shapesDirty) RebuildCompound(*scene_, rb);
+    else ApplyMass(rb);
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody& rb) {
+    BodyState& s = rb.State();
+    if (s.world != this || !s.body) return;
+    s.previousPosition = s.position;
+    s.previousRotation = s.rotation;
+    btTransform pose = ToBt(s.position, s.rotation) * MassFrame(s);
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    WriteObjectPose(rb, s.position, s.rotation);
+}
+
+// ---- sync ------------------------------------------------------------------------------------
+
+void PhysicsWorld::Sync() {
+    BulletScene& sc = *scene_;
+    if (sc.matrixRevision != matrix_.Revision()) {
+        sc.matrixRevision = matrix_.Revision();
+        for (int i = 0; i < sc.world.getNumCollisionObjects(); ++i) sc.world.refreshBroadphaseProxy(sc.world.getCollisionObjectArray()[i]);
+    }
+
+    for (Rigidbody* rb : sc.bodies) {
+        BodyState& s = rb->State();
+        if (rb->isKinematic != s.wasKinematic) {
+            s.wasKinematic = rb->isKinematic;
+            s.velocity = s.angularVelocity = {};
+            sc.world.removeRigidBody(s.body.get());
+            ApplyMass(*rb);
+            sc.world.addRigidBody(s.body.get());
+            s.body->setActivationState(DISABLE_DEACTIVATION);
+        } else if (rb->mass != s.appliedMass || !(rb->constraints == s.appliedConstraints)) {
+            s.massDirty = true;
+        }
+        // A pose written by code since our last write is a teleport.
+        uint64_t stamp = ChainStamp(rb->Object());
+        if (stamp != s.poseStamp) {
+            s.position = rb->GetTransform().Position();
+            s.rotation = rb->GetTransform().Rotation();
+            s.hasMovePosition = s.hasMoveRotation = false;
+            TeleportBody(*rb);
+        }
+    }
+
+    for (Collider* c : sc.colliders) {
+        ColliderState& cs = c->State();
+        uint64_t full = ChainStamp(c->Object());
+        Rigidbody* body = cs.body;
+        if (sc.topologyDirty || full != cs.fullStamp) body = NearestBody(this, c->Object());
+        Vector3 scale = c->GetTransform().LossyScale();
+        int layer = c->Object().Layer();
+        if (body != cs.body || c->isTrigger != cs.trigger || cs.fullStamp == ~0ull) {
+            Detach(sc, *c);
+            cs.body = body;
+            cs.trigger = c->isTrigger;
+            Attach(sc, *c);
+        } else if (c->ShapeSignature() != cs.signature || scale != cs.scale) {
+            Detach(sc, *c);
+            Attach(sc, *c);
+        } else if (layer != cs.layer) {
+            cs.layer = layer;
+            if (cs.object) {
+                sc.world.refreshBroadphaseProxy(cs.object.get());
+            } else if (cs.body) {
+                BodyState& bs = cs.body->State();
+                bs.layerUnion = 0;
+                for (Collider* s : bs.solids) bs.layerUnion |= 1u << s->State().layer;
+                if (bs.inWorld) sc.world.refreshBroadphaseProxy(bs.body.get());
+            }
+        } else if (cs.object && !cs.body && full != cs.fullStamp) {
+            btTransform pose;
+            ShapePoseInWorld(*c, pose);
+            cs.object->setWorldTransform(pose);
+        } else if (cs.body && ChainStamp(c->Object(), &cs.body->Object()) != cs.relativeStamp) {
+            // Moved relative to its body: a solid's place in the compound, or a trigger's offset.
+            Detach(sc, *c);
+            Attach(sc, *c);
+        }
+        cs.fullStamp = full;
+    }
+    sc.topologyDirty = false;
+
+    for (Rigidbody* rb : sc.bodies) {
+        BodyState& s = rb->State();
+        if (s.shapesDirty) RebuildCompound(sc, *rb);
+        else if (s.massDirty) ApplyMass(*rb);
+    }
+}
+
+void PhysicsWorld::SyncForQueries() {
+    if (scene_->topologyDirty || scene_->matrixRevision != matrix_.Revision()) Sync();
+}
+
+// ---- the step --------------------------------------------------------------------------------
+
+void PhysicsWorld::BeforePhysicsSteps(World&) {
+    // Interpolated bodies show a blended pose between steps; the steps work on the simulated one.
+    for (Rigidbody* rb : scene_->bodies) {
+        BodyState& s = rb->State();
+        if (rb->interpolation == RigidbodyInterpolation::Interpolate && ChainStamp(rb->Object()) == s.poseStamp)
+            WriteObjectPose(*rb, s.position, s.rotation);
+    }
+}
+
+namespace {
+void IntegrateForces(Rigidbody& rb, const Vector3& gravity, float dt) {
+    BodyState& s = rb.State();
+    float m = rb.mass > 0 ? rb.mass : 1e-7f;
+    Vector3 g = rb.useGravity ? gravity : Vector3{};
+    s.velocity += (s.force / m + s.acceleration + g) * dt;
+
+    Quaternion frame = s.rotation * s.inertiaRotation;
+    Vector3 localTorque = frame.Inverse() * s.torque;
+    for (int i = 0; i < 3; ++i) localTorque[i] = s.inertia[i] > 0 ? localTorque[i] / s.inertia[i] : 0;
+    s.angularVelocity += (frame * localTorque + s.angularAcceleration) * dt;
+
+    s.velocity *= std::max(0.0f, 1 - rb.drag * dt);
+    s.angularVelocity *= std::max(0.0f, 1 - rb.angularDrag * dt);
+    float w = s.angularVelocity.Magnitude();
+    if (w > rb.maxAngularVelocity && w > 0) s.angularVelocity *= std::max(0.0f, rb.maxAngularVelocity) / w;
+
+    const RigidbodyConstraints& k = rb.constraints;
+    if (k.freezePositionX) s.velocity.x = 0;
+    if (k.freezePositionY) s.velocity.y = 0;
+    if (k.freezePositionZ) s.velocity.z = 0;
+    if (k.AnyRotationFrozen()) {
+        Vector3 local = s.rotation.Inverse() * s.angularVelocity;
+        if (k.freezeRotationX) local.x = 0;
+        if (k.freezeRotationY) local.y = 0;
+        if (k.freezeRotationZ) local.z = 0;
+        s.angularVelocity = s.rotation * local;
+    }
+    s.force = s.torque = s.acceleration = s.angularAcceleration = {};
+}
+}  // namespace
+
+void PhysicsWorld::PhysicsStep(World&, float dt) {
+    BulletScene& sc = *scene_;
+    Sync();
+    StepWheels(*this, sc, dt);
+
+    for (Rigidbody* rb : sc.bodies) {
+        BodyState& s = rb->State();
+        s.previousPosition = s.position;
+        s.previousRotation = s.rotation;
+        btTransform current = ToBt(s.position, s.rotation) * MassFrame(s);
+        Vector3 targetPos = s.hasMovePosition ? s.movePosition : s.position;
+        Quaternion targetRot = s.hasMoveRotation ? s.moveRotation : s.rotation;
+        s.hasMovePosition = s.hasMoveRotation = false;
+        btTransform target = ToBt(targetPos, targetRot) * MassFrame(s);
+        if (rb->isKinematic) {
+            // Bullet derives the sweep velocity from the old and new pose.
+            s.body->setInterpolationWorldTransform(current);
+            s.body->setWorldTransform(target);
+            s.force = s.torque = s.acceleration = s.angularAcceleration = {};
+            s.velocityBeforeContacts = {};
+            continue;
+        }
+        s.position = targetPos;
+        s.rotation = targetRot;
+        s.body->setWorldTransform(target);
+        s.body->setInterpolationWorldTransform(target);
+        IntegrateForces(*rb, gravity, dt);
+        s.velocityBeforeContacts = s.velocity;
+        s.body->setLinearVelocity(ToBt(s.velocity));
+        s.body->setAngularVelocity(ToBt(s.angularVelocity));
+        s.body->clearForces();
+    }
+    // Triggers carried by bodies ride along.
+    for (Collider* c : sc.colliders) {
+        ColliderState& cs = c->State();
+        if (!cs.object || !cs.body) continue;
+        const BodyState& bs = cs.body->State();
+        btTransform bodyPose = bs.body->getWorldTransform() * MassFrame(bs).inverse();
+        cs.object->setWorldTransform(bodyPose * ToBt(cs.relativePosition, cs.relativeRotation));
+    }
+
+    sc.world.stepSimulation(dt, 0, dt);
+
+    for (Rigidbody* rb : sc.bodies) {
+        BodyState& s = rb->State();
+        btTransform pose = s.body->getWorldTransform() * MassFrame(s).inverse();
+        s.position = FromBt(pose.getOrigin());
+        s.rotation = FromBt(pose.getRotation()).Normalized();
+        if (!rb->isKinematic) {
+            s.velocity = FromBt(s.body->getLinearVelocity());
+            s.angularVelocity = FromBt(s.body->getAngularVelocity());
+        }
+        WriteObjectPose(*rb, s.position, s.rotation);
+    }
+    sc.events.Process(sc.dispatcher);
+}
+
+void PhysicsWorld::AfterPhysicsSteps(World& w) {
+    const Time& t = w.time;
+    float alpha = t.fixedDelta > 0 ? float(std::clamp((t.gameTime - t.fixedTime) / double(t.fixedDelta), 0.0, 1.0)) : 1.0f;
+    for (Rigidbody* rb : scene_->bodies) {
+        if (rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+        BodyState& s = rb->State();
+        if (ChainStamp(rb->Object()) != s.poseStamp) continue;  // written by code: Sync teleports it
+        WriteObjectPose(*rb, Vector3::Lerp(s.previousPosition, s.position, alpha),
+                        Quaternion::Slerp(s.previousRotation, s.rotation, alpha));
+    }
+}
+
+}  // namespace rl

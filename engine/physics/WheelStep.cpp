@@ -1,0 +1,142 @@
+#include "engine/physics/WheelStep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletScene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SprungMass.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace rl {
+
+namespace {
+constexpr float kSlipFloor = 1.0f;  // m/s: slips are measured against at least walking pace
+constexpr float kRadToDeg = 57.29577951308232f;
+
+float SignOf(float v) { return v >= 0 ? 1.0f : -1.0f; }
+
+Rigidbody* BodyOfWheel(const PhysicsWorld& world, const WheelCollider& w) {
+    for (const Transform* t = &w.GetTransform(); t; t = t->Parent())
+        for (auto& comp : t->Object().Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->State().world == &world && rb->State().body) return rb;
+    return nullptr;
+}
+
+// The wheel centre in the body's frame (scale-free), where the sprung-mass split measures it.
+Vector3 InBodyFrame(const Rigidbody& rb, const Vector3& world) {
+    const BodyState& s = rb.State();
+    return s.rotation.Inverse() * (world - s.position);
+}
+
+void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigidbody& rb, float dt) {
+    BodyState& s = rb.State();
+    const Transform& t = w.GetTransform();
+    Vector3 u = t.Up();
+    Vector3 o = t.TransformPoint(w.center);
+    float travel = std::max(0.0f, w.suspensionDistance);
+    float r = std::max(1e-4f, w.radius);
+    float inertia = std::max(1e-6f, 0.5f * w.mass * r * r);
+    Vector3 f0 = Quaternion::AngleAxis(w.steerAngle, u) * t.Forward();
+    float omega = w.AngularVelocity();
+    float forwardForce = 0;
+
+    RayFilter filter;
+    filter.layerMask = pw.Layers().MaskFor(w.Object().Layer());
+    filter.hitTriggers = false;
+    filter.skipContaining = false;
+    filter.ignore = s.body.get();
+    RaycastHit ground;
+    bool grounded = CastRay(scene, o, -u, travel + r, filter, ground);
+
+    if (!grounded) {
+        w.SetGroundState(false, 0);
+        w.wasGrounded = false;
+        w.previousCompression = 0;
+        if (rb.isKinematic) {
+            w.spinAngle = std::fmod(w.spinAngle + omega * dt * kRadToDeg, 360.0f);
+            return;
+        }
+    } else {
+        float x = std::clamp(travel + r - ground.distance, 0.0f, travel);
+        Vector3 centre = o - u * (travel - x);
+        float xdot = w.wasGrounded ? (x - w.previousCompression) / dt : 0.0f;
+        float ms = w.SprungMass();
+        float g = pw.gravity.Magnitude();
+        const JointSpring& k = w.suspensionSpring;
+        float load = std::max(0.0f, ms * g + k.spring * (x - k.targetPosition * travel) + k.damper * xdot);
+
+        Vector3 n = ground.normal;
+        Vector3 fwd = (f0 - n * Vector3::Dot(f0, n)).Normalized();
+        Vector3 side = Vector3::Cross(n, fwd);
+        Vector3 p = ground.point;
+        Vector3 com = rb.WorldCenterOfMass();
+        Vector3 vp = s.velocity + Vector3::Cross(s.angularVelocity, p - com);
+        if (Rigidbody* other = ground.rigidbody.Get(); other && other != &rb) vp -= other->GetPointVelocity(p);
+        float vl = Vector3::Dot(vp, fwd), vs = Vector3::Dot(vp, side), wr = omega * r;
+        float forwardSlip = (vl - wr) / std::max({std::fabs(vl), std::fabs(wr), kSlipFloor});
+        float sidewaysSlip = std::atan2(vs, std::max(std::fabs(vl), kSlipFloor));
+
+        if (rb.isKinematic) {
+            omega = vl / r;  // rolls without slip and pushes nothing
+        } else {
+            float kf = std::max(0.0f, w.forwardFriction.stiffness), ks = std::max(0.0f, w.sidewaysFriction.stiffness);
+            float forwardCap = ms > 0 ? std::fabs(vl - wr) / (dt * (r * r / inertia + 1 / ms)) : 0.0f;
+            float sideCap = ms > 0 ? ms * std::fabs(vs) / dt : 0.0f;
+            forwardForce = -SignOf(forwardSlip) * std::min(kf * w.forwardFriction.Evaluate(forwardSlip) * load, forwardCap);
+            float sideForce = -SignOf(sidewaysSlip) * std::min(ks * w.sidewaysFriction.Evaluate(sidewaysSlip) * load, sideCap);
+            Vector3 at = centre - u * r + u * w.forceAppPointDistance;
+            Vector3 force = u * load + fwd * forwardForce + side * sideForce;
+            s.force += force;
+            s.torque += Vector3::Cross(at - com, force);
+        }
+        w.hit.point = p;
+        w.hit.normal = n;
+        w.hit.forwardDir = fwd;
+        w.hit.sidewaysDir = side;
+        w.hit.force = load;
+        w.hit.forwardSlip = forwardSlip;
+        w.hit.sidewaysSlip = sidewaysSlip;
+        w.hit.collider = ground.collider;
+        w.SetGroundState(true, x);
+        w.wasGrounded = true;
+        w.previousCompression = x;
+    }
+
+    if (!rb.isKinematic) {
+        omega += dt * (w.motorTorque - forwardForce * r - w.wheelDampingRate * omega) / inertia;
+        float brake = std::max(0.0f, w.brakeTorque);
+        omega = SignOf(omega) * std::max(0.0f, std::fabs(omega) - dt * brake / inertia);
+    }
+    w.SetSpin(omega);
+    w.spinAngle = std::fmod(w.spinAngle + omega * dt * kRadToDeg, 360.0f);
+}
+}  // namespace
+
+void StepWheels(PhysicsWorld& world, BulletScene& scene, float dt) {
+    // Group by body, in registration order, for the sprung-mass split.
+    std::vector<std::pair<Rigidbody*, std::vector<WheelCollider*>>> groups;
+    for (WheelCollider* w : scene.wheels) {
+        Rigidbody* rb = BodyOfWheel(world, *w);
+        if (!rb) {
+            w->SetGroundState(false, 0);
+            continue;
+        }
+        auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == rb; });
+        if (it == groups.end()) groups.push_back({rb, {w}});
+        else it->second.push_back(w);
+    }
+    for (auto& [rb, wheels] : groups) {
+        std::vector<Vector3> points;
+        for (WheelCollider* w : wheels) points.push_back(InBodyFrame(*rb, w->GetTransform().TransformPoint(w->center)));
+        std::vector<float> shares = SplitSprungMass(points, rb->CenterOfMass(), rb->mass);
+        for (size_t i = 0; i < wheels.size(); ++i) wheels[i]->SetSprungMass(shares[i]);
+        for (WheelCollider* w : wheels) SimulateWheel(world, scene, *w, *rb, dt);
+    }
+}
+
+}  // namespace rl
