@@ -290,7 +290,8 @@ struct FieldCodec<Ref<T>> {
     static constexpr FieldKind kind = FieldKind::Reference;
     static Json Save(const Ref<T>& ref, FieldWriter& w) {
         T* p = ref.Get();
-        return p ? Json{{"ref", w.IdOf(p)}} : Json(nullptr);
+        Json id = p ? w.IdOf(p) : Json(nullptr);
+        return id.is_null() ? Json(nullptr) : Json{{"ref", std::move(id)}};  // a target the writer cannot name is empty
     }
     static void Load(Ref<T>& ref, const Json& j, FieldReader& r) {
         if (j.is_null()) {

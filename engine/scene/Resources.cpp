@@ -49,7 +49,8 @@ std::filesystem::path Resources::AssetsRoot() {
 }
 
 void Resources::SetAssetsRoot(const std::filesystem::path& root) {
-    State().root = root;
+    if (root.empty()) State().root.reset();
+    else State().root = root;
     ClearCache();
 }
 

@@ -13,6 +13,7 @@ class SceneObject;
 class Resources {
 public:
     static std::filesystem::path AssetsRoot();
+    // An empty path goes back to RL_ASSETS / ./assets. Forgets loaded templates.
     static void SetAssetsRoot(const std::filesystem::path& root);
 
     // assets/<relative> when the name is acceptable and the file exists; nullopt (logged) otherwise.

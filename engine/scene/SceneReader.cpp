@@ -1,5 +1,7 @@
 #include "engine/scene/SceneReader.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -65,13 +67,15 @@ SceneFile::LoadResult SceneReader::Build(World& world, const Json& doc, const st
             if (SceneObject* o = r.ReadObject(doc["root"], nullptr)) roots.push_back(o);
         } else {
             const Json& objects = doc["objects"];
-            PathPart p(r, r.path_, "objects");
-            if (!objects.is_array()) r.Error("expected a list of objects, found " + detail::KindOf(objects));
-            else
-                for (size_t i = 0; i < objects.size(); ++i) {
-                    PathPart pi(r, r.path_, Index(i));
-                    if (SceneObject* o = r.ReadObject(objects[i], nullptr)) roots.push_back(o);
-                }
+            {
+                PathPart p(r, r.path_, "objects");
+                if (!objects.is_array()) r.Error("expected a list of objects, found " + detail::KindOf(objects));
+                else
+                    for (size_t i = 0; i < objects.size(); ++i) {
+                        PathPart pi(r, r.path_, Index(i));
+                        if (SceneObject* o = r.ReadObject(objects[i], nullptr)) roots.push_back(o);
+                    }
+            }
             if (doc.contains("settings")) {
                 PathPart ps(r, r.path_, "settings");
                 r.ReadSettings(doc["settings"]);
@@ -87,6 +91,7 @@ SceneFile::LoadResult SceneReader::Build(World& world, const Json& doc, const st
         for (SceneObject* o : roots) world.DestroyImmediate(o);
         return result;
     }
+    if (r.fixedDelta_ > 0) world.time.SetFixedDelta(r.fixedDelta_);
     result.roots = std::move(roots);
     return result;
 }
@@ -101,7 +106,7 @@ void SceneReader::ReadSettings(const Json& settings) {
         if (it.key() == "fixedDeltaTime") {
             float step = 0;
             FieldCodec<float>::Load(step, it.value(), *this);
-            if (step > 0) world_.time.SetFixedDelta(step);
+            if (step > 0) fixedDelta_ = step;
             else if (it.value().is_number()) Error("expected a positive number of seconds");
         } else {
             Error(Str("unknown setting \"", it.key(), "\", expected \"fixedDeltaTime\""));
@@ -120,8 +125,17 @@ SceneObject* SceneReader::ReadObject(const Json& j, Transform* parent) {
         FieldCodec<std::string>::Load(name, *it, *this);
     }
     SceneObject* obj = world_.CreateObject(name, parent);
+    // A fixed order, not the document's: components are made before the children's, so creation
+    // order (and with it first-frame order and find order) follows the hierarchy.
+    static const char* const kOrder[] = {"id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+    for (const char* key : kOrder) {
+        if (auto it = j.find(key); it != j.end()) {
+            PathPart p(*this, path_, key);
+            ReadProperty(*obj, key, *it);
+        }
+    }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "name") continue;
+        if (it.key() == "name" || std::find(std::begin(kOrder), std::end(kOrder), it.key()) != std::end(kOrder)) continue;
         PathPart p(*this, path_, it.key());
         ReadProperty(*obj, it.key(), it.value());
     }

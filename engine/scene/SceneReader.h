@@ -43,6 +43,7 @@ private:
     World& world_;
     std::unordered_map<long long, Identifiable*> ids_;
     std::vector<PendingFields> pending_;
+    float fixedDelta_ = 0;           // applied only when the whole file loads
     std::vector<std::string> path_;  // mirror of the reader's path, saved with pending fields
 };
 
