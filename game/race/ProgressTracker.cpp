@@ -1,9 +1,18 @@
 #include "game/race/ProgressTracker.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/race/WaypointCircuit.h"
 
 namespace Pelotan {
+
+using rl::Vector3;
 
 void ProgressTracker::Describe(rl::FieldTable<ProgressTracker>& f) {
     f.Add("circuit", &ProgressTracker::circuit)
@@ -19,9 +28,71 @@ void ProgressTracker::Describe(rl::FieldTable<ProgressTracker>& f) {
         .Add("speed", &ProgressTracker::speed);
 }
 
-void ProgressTracker::OnCreate() {}
-void ProgressTracker::OnFirstFrame() {}
-void ProgressTracker::OnUpdate() {}
-void ProgressTracker::OnDestroyed() {}
+void ProgressTracker::OnCreate() {
+    target = GetWorld().CreateObject("pt");
+    circuit = GetWorld().FindObjectOfType<WaypointCircuit>();
+    _statistics = GetComponent<Statistics>();
+    if (Statistics* s = _statistics.Get()) s->target = target;
+}
+
+void ProgressTracker::OnFirstFrame() {
+    rl::SceneObject* t = target.Get();
+    Statistics* s = _statistics.Get();
+    if (t && s) t->SetName(s->racerDetails.racerName + " Progress Tracker");
+}
+
+void ProgressTracker::OnUpdate() {
+    RaceManager* rm = RaceManager::instance;
+    if (!rm) return;
+    WaypointCircuit* route = circuit.Get();
+    if (!route) {
+        if (!reportedNoCircuit_) {
+            rl::Log::Error(rl::Str("ProgressTracker on '", Name(), "': the scene has no route circuit"));
+            reportedNoCircuit_ = true;
+        }
+        return;
+    }
+
+    const Vector3 position = GetTransform().Position();
+    const float dt = GetTime().DeltaTime();
+    if (dt > 0) speed += (Vector3::Distance(lastPosition, position) / dt - speed) * std::min(dt, 1.0f);
+
+    if (rl::SceneObject* t = target.Get()) {
+        t->transform.SetPosition(
+            route->GetRoutePoint(progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed).position);
+        Vector3 facing =
+            route->GetRoutePoint(progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed).direction;
+        if (facing != Vector3{}) t->transform.SetRotation(rl::Quaternion::LookRotation(facing));
+    }
+
+    progressPoint_ = route->GetRoutePoint(progressDistance);
+    // Halve the gap each frame: the point never jumps, so cutting across the infield gains nothing.
+    const Vector3 gap = progressPoint_.position - position;
+    const float along = Vector3::Dot(gap, progressPoint_.direction);
+    if (along < 0) progressDistance += gap.Magnitude() * 0.5f;
+    else if (along > 5) progressDistance -= gap.Magnitude() * 0.5f;
+
+    lastPosition = position;
+
+    Statistics* s = _statistics.Get();
+    float completion = raceCompletion;
+    if (s && s->finishedRace) {
+        completion = 100;
+    } else if (!(s && s->knockedOut)) {
+        const float raceLength = route->Length * float(rm->totalLaps);
+        if (raceLength > 0) {
+            completion = progressDistance / raceLength * 100;
+        } else if (!reportedNoLength_) {
+            rl::Log::Error(rl::Str("ProgressTracker on '", Name(), "': the race has no length (",
+                                   rm->totalLaps, " laps of ", route->Length, ")"));
+            reportedNoLength_ = true;
+        }
+    }
+    raceCompletion = rl::Mathf::Round(completion * 100) / 100;
+}
+
+void ProgressTracker::OnDestroyed() {
+    if (rl::SceneObject* t = target.Get()) GetWorld().Destroy(t);
+}
 
 }  // namespace Pelotan

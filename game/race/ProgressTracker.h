@@ -36,6 +36,8 @@ public:
 
 private:
     RoutePoint progressPoint_;
+    bool reportedNoCircuit_ = false;
+    bool reportedNoLength_ = false;
 };
 
 }  // namespace Pelotan

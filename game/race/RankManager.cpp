@@ -1,6 +1,12 @@
 #include "game/race/RankManager.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/race/ProgressTracker.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
 
 namespace Pelotan {
 
@@ -14,12 +20,76 @@ void RankManager::Describe(rl::FieldTable<RankManager>& f) {
 }
 
 void RankManager::OnCreate() { instance = this; }
-void RankManager::OnFirstFrame() {}
-void RankManager::OnUpdate() {}
+
 void RankManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
-void RankManager::RefreshRacerCount() {}
-void RankManager::SetCarRank() {}
+
+void RankManager::OnFirstFrame() {
+    ScheduleRepeating([this] { SetCarRank(); }, 0.1f, 0.5f);
+}
+
+void RankManager::RefreshRacerCount() {
+    std::vector<Statistics*> racers = GetWorld().FindObjectsOfType<Statistics>();
+    totalRacers = int(racers.size());
+    for (Statistics* racer : racers) {
+        ProgressTracker* tracker = racer->GetComponent<ProgressTracker>();
+        if (!tracker) continue;
+        auto it = std::find_if(racerStats.begin(), racerStats.end(),
+                               [tracker](const rl::Ref<ProgressTracker>& r) { return r.Get() == tracker; });
+        if (racer->knockedOut) {
+            if (it != racerStats.end()) racerStats.erase(it);
+        } else if (it == racerStats.end()) {
+            racerStats.emplace_back(tracker);
+        }
+    }
+    if (racerRanks.size() > size_t(totalRacers)) racerRanks.resize(size_t(totalRacers));
+    currentRacers = int(racerStats.size());
+    if (currentRacers > int(racerRanks.size()))
+        rl::Log::Error(rl::Str("RankManager: ", currentRacers, " racers in the race, only ", racerRanks.size(),
+                               " are ranked (at most ", maxRacers, ")"));
+}
+
+void RankManager::OnUpdate() {
+    const size_t count = std::min({size_t(std::max(currentRacers, 0)), racerStats.size(), racerRanks.size()});
+    for (size_t i = 0; i < count; ++i) {
+        ProgressTracker* tracker = racerStats[i].Get();
+        if (!tracker) continue;
+        Statistics* stats = tracker->GetComponent<Statistics>();
+        Ranker& record = racerRanks[i];
+        record.racer = &tracker->Object();
+        // The one already ahead keeps its place when completions are equal.
+        record.raceCompletion = tracker->raceCompletion - (stats ? float(stats->rank) / 10000.0f : 0.0f);
+        record.speedRecord = stats ? stats->speedRecord : 0.0f;
+    }
+    std::sort(racerRanks.begin(), racerRanks.end(),
+              [](const Ranker& x, const Ranker& y) { return Ranker::Compare(x, y) < 0; });
+    std::reverse(racerRanks.begin(), racerRanks.end());
+}
+
+int RankManager::DriftMedalRank(float points, const RaceManager& rm) {
+    if (points >= rm.goldDriftPoints) return 1;
+    if (points >= rm.silverDriftPoints) return 2;
+    if (points >= rm.bronzeDriftPoints) return 3;
+    return 4;
+}
+
+void RankManager::SetCarRank() {
+    const RaceManager* rm = RaceManager::instance;
+    const bool drift = rm && rm->_raceType == RaceType::Drift;
+    const size_t count = std::min(size_t(std::max(currentRacers, 0)), racerRanks.size());
+    for (size_t i = 0; i < count; ++i) {
+        rl::SceneObject* racer = racerRanks[i].racer.Get();
+        Statistics* stats = racer ? racer->GetComponent<Statistics>() : nullptr;
+        if (!stats) continue;
+        if (drift) {
+            float points = 0;
+            // Drift hook: if (auto* d = racer->GetComponent<DriftPointController>()) points = d->totalDriftPoints;
+            stats->rank = DriftMedalRank(points, *rm);
+        } else {
+            stats->rank = int(i) + 1;
+        }
+    }
+}
 
 }  // namespace Pelotan

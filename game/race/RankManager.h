@@ -8,6 +8,7 @@
 namespace Pelotan {
 
 class ProgressTracker;
+class RaceManager;
 
 // Orders the racers every frame and hands out positions twice a second.
 class RankManager : public rl::Component {
@@ -30,6 +31,8 @@ public:
 
     void RefreshRacerCount();
     void SetCarRank();
+    // Medal rank 1 (gold) to 4 (none) for a drift score, by the race controller's thresholds.
+    static int DriftMedalRank(float points, const RaceManager& rm);
 };
 
 }  // namespace Pelotan

@@ -1,13 +1,29 @@
 #include "game/race/Ranker.h"
 
+#include <cmath>
+
+#include "game/race/RaceManager.h"
+
 namespace Pelotan {
+
+namespace {
+
+// Ascending order; NaN sorts below every number so the sort always sees a consistent order.
+int CompareValues(float x, float y) {
+    const bool xNaN = std::isnan(x), yNaN = std::isnan(y);
+    if (xNaN || yNaN) return xNaN == yNaN ? 0 : (xNaN ? -1 : 1);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+}  // namespace
 
 void Ranker::Describe(rl::FieldTable<Ranker>& f) {
     f.Add("racer", &Ranker::racer).Add("raceCompletion", &Ranker::raceCompletion).Add("speedRecord", &Ranker::speedRecord);
 }
 
 int Ranker::Compare(const Ranker& x, const Ranker& y) {
-    return x.raceCompletion < y.raceCompletion ? -1 : (x.raceCompletion > y.raceCompletion ? 1 : 0);
+    const bool speedTrap = RaceManager::instance && RaceManager::instance->_raceType == RaceType::SpeedTrap;
+    return speedTrap ? CompareValues(x.speedRecord, y.speedRecord) : CompareValues(x.raceCompletion, y.raceCompletion);
 }
 
 }  // namespace Pelotan

@@ -1,6 +1,36 @@
 #include "game/race/Statistics.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/ai/OpponentControl.h"
+#include "game/race/Checkpoint.h"
+#include "game/race/RaceInfo.h"
+#include "game/race/RaceManager.h"
+#include "game/race/RankManager.h"
+#include "game/vehicle/controlHub.h"
+
 namespace Pelotan {
+
+namespace {
+
+const rl::Color kMessageColor = rl::Color::White();
+
+void CollectActiveDescendants(rl::SceneObject& parent, std::vector<rl::Ref<rl::SceneObject>>& out) {
+    for (rl::Transform* child : parent.transform.Children()) {
+        if (!child->Object().ActiveInHierarchy()) continue;
+        out.emplace_back(&child->Object());
+        CollectActiveDescendants(child->Object(), out);
+    }
+}
+
+}  // namespace
 
 void Statistics::Describe(rl::FieldTable<Statistics>& f) {
     f.Add("racerDetails", &Statistics::racerDetails)
@@ -34,23 +64,252 @@ void Statistics::Describe(rl::FieldTable<Statistics>& f) {
         .Add("speedRecord", &Statistics::speedRecord);
 }
 
-// Set-up and per-frame rules land with the race controller they read.
-void Statistics::OnFirstFrame() {}
-void Statistics::OnUpdate() {}
-void Statistics::OnTriggerExit(rl::Collider&) {}
-void Statistics::FindPath() {}
-void Statistics::FindCheckpoints() {}
-void Statistics::Initialize() {}
-void Statistics::GetPath() {}
-void Statistics::CalculateRaceTimes() {}
-void Statistics::NewLap() {}
-void Statistics::FinishRace() {}
-void Statistics::AIMode() {}
-void Statistics::PlayerMode() {}
-void Statistics::RegisterCheckpoint(CheckpointType, float) {}
-void Statistics::CheckForBestTime() {}
-void Statistics::GhostVehicleLogic(bool, bool) {}
-void Statistics::CheckForWrongway() {}
-void Statistics::CheckForRespawn() {}
+bool Statistics::IsPlayer() const { return Object().CompareTag("Player"); }
+
+// ---- set-up ------------------------------------------------------------------------------------
+
+void Statistics::OnFirstFrame() {
+    if (!RaceManager::instance) {
+        SetEnabled(false);
+        return;
+    }
+    FindPath();
+    FindCheckpoints();
+    Initialize();
+}
+
+void Statistics::FindPath() {
+    path.clear();
+    if (rl::SceneObject* container = RaceManager::instance->pathContainer.Get())
+        CollectActiveDescendants(*container, path);
+    if (path.empty()) rl::Log::Error(rl::Str("Statistics on '", Name(), "': the route has no nodes"));
+    passednodes.assign(path.size(), false);
+    lastPassedNode = path.empty() ? rl::Ref<rl::SceneObject>() : path.front();
+}
+
+void Statistics::FindCheckpoints() {
+    rl::SceneObject* container = RaceManager::instance->checkpointContainer.Get();
+    if (!container) return;
+    const RaceType raceType = RaceManager::instance->_raceType;
+    checkpoints.clear();
+    for (Checkpoint* c : container->GetComponentsInChildren<Checkpoint>()) {
+        bool counts = (raceType == RaceType::SpeedTrap && c->checkpointType == CheckpointType::Speedtrap) ||
+                      (raceType == RaceType::Checkpoints && c->checkpointType == CheckpointType::TimeCheckpoint);
+        if (counts) checkpoints.emplace_back(&c->Object());
+    }
+    passedcheckpoints.assign(checkpoints.size(), false);
+}
+
+void Statistics::Initialize() {
+    const RaceManager& rm = *RaceManager::instance;
+    lap = 1;
+    if (rm._raceType == RaceType::Checkpoints) lapTimeCounter = rm.initialCheckpointTime;
+    else if (rm._raceType == RaceType::Elimination) lapTimeCounter = rm.eliminationTime;
+    else if (rm._raceType == RaceType::Drift && rm.timeLimit) lapTimeCounter = rm.driftTimeLimit;
+    infiniteLaps = rm._raceType == RaceType::TimeTrial;
+}
+
+// ---- every frame -------------------------------------------------------------------------------
+
+void Statistics::OnUpdate() {
+    if (!RaceManager::instance) return;
+    GetPath();
+    CalculateRaceTimes();
+    CheckForWrongway();
+    CheckForRespawn();
+}
+
+void Statistics::GetPath() {
+    if (path.empty()) return;
+    if (currentNodeNumber < 0 || size_t(currentNodeNumber) >= path.size()) currentNodeNumber = 0;
+    const size_t k = size_t(currentNodeNumber);
+    rl::SceneObject* node = path[k].Get();
+    rl::SceneObject* routeTarget = target.Get();
+    if (node && routeTarget &&
+        rl::Vector3::Distance(routeTarget->transform.Position(), node->transform.Position()) <= registerDistance) {
+        ++currentNodeNumber;
+        passednodes[k] = true;
+        lastPassedNode = path[k == 0 ? path.size() - 1 : k - 1];
+    }
+    passedAllNodes = passednodes.back();
+    if (size_t(currentNodeNumber) >= path.size()) currentNodeNumber = 0;
+}
+
+void Statistics::CalculateRaceTimes() {
+    RaceManager& rm = *RaceManager::instance;
+    const float dt = GetTime().DeltaTime();
+    if (rm.raceStarted && !knockedOut && !finishedRace) {
+        if (rm.timerType == TimerType::CountUp) {
+            lapTimeCounter += dt;
+        } else {
+            lapTimeCounter -= dt;
+            if (lapTimeCounter <= 0) {
+                if (rm._raceType == RaceType::Checkpoints) {
+                    knockedOut = true;
+                    rm.KnockoutRacer(this);
+                } else if (rm._raceType == RaceType::Drift) {
+                    FinishRace();
+                }
+            }
+        }
+        totalTimeCounter += dt;
+    }
+    currentLapTime = RaceManager::FormatTime(lapTimeCounter);
+    totalRaceTime = RaceManager::FormatTime(totalTimeCounter);
+}
+
+void Statistics::CheckForWrongway() {
+    goingWrongway = wrongwayTimer >= 1;
+    rl::SceneObject* routeTarget = target.Get();
+    float speed = 0;
+    if (auto* body = GetComponent<rl::Rigidbody>()) speed = body->Velocity().Magnitude();
+    bool against = false;
+    if (routeTarget) {
+        float h = std::abs(routeTarget->transform.EulerAngles().y - GetTransform().EulerAngles().y);
+        against = h >= 120 && h <= 230;
+    }
+    if (against && speed >= 5) wrongwayTimer += GetTime().DeltaTime();
+    else wrongwayTimer = 0;
+}
+
+void Statistics::CheckForRespawn() {
+    if (finishedRace && knockedOut) return;
+    RaceManager& rm = *RaceManager::instance;
+    const float roll = GetTransform().LocalEulerAngles().z;
+    const bool down = (roll > 80 && roll < 280) || (rm.forceWrongwayRespawn && goingWrongway);
+    if (!down) {
+        reviveTimer = 0;
+        return;
+    }
+    reviveTimer += GetTime().DeltaTime();
+    if (reviveTimer >= 5) {
+        rm.RespawnRacer(&Object(), lastPassedNode.Get(), 3);
+        reviveTimer = 0;
+    }
+}
+
+// ---- finish line and checkpoints ---------------------------------------------------------------
+
+void Statistics::OnTriggerExit(rl::Collider& other) {
+    rl::SceneObject& volume = other.Object();
+    if (volume.Name() == "FinishLine" && passedAllNodes) {
+        ++lap;
+        NewLap();
+    }
+    if (auto* cp = volume.GetComponent<Checkpoint>()) {
+        for (size_t j = 0; j < checkpoints.size() && j < passedcheckpoints.size(); ++j) {
+            if (checkpoints[j].Get() == &volume && !passedcheckpoints[j]) {
+                passedcheckpoints[j] = true;
+                RegisterCheckpoint(cp->checkpointType, cp->timeToAdd);
+                break;
+            }
+        }
+    }
+}
+
+void Statistics::NewLap() {
+    if (finishedRace || knockedOut || !RaceManager::instance) return;
+    RaceManager& rm = *RaceManager::instance;
+    passedAllNodes = false;
+    prevLapTime = currentLapTime;
+    prevLapCounter = lapTimeCounter;
+    CheckForBestTime();
+    passednodes.assign(passednodes.size(), false);
+    passedcheckpoints.assign(passedcheckpoints.size(), false);
+    if (!infiniteLaps) {
+        if (lap == rm.totalLaps && rm.showRaceInfoMessages && IsPlayer()) PostRaceInfo("Final Lap!", 2, kMessageColor);
+        if (lap > rm.totalLaps) FinishRace();
+    }
+    if (rm.timerType != TimerType::CountDown) lapTimeCounter = 0;
+    if (rm._raceType == RaceType::LapKnockout && RankManager::instance &&
+        rank == RankManager::instance->currentRacers - 1) {
+        if (Statistics* last = rm.GetLastPlace()) rm.KnockoutRacer(last);
+    }
+}
+
+void Statistics::CheckForBestTime() {
+    if (bestLapCounter == 0) {
+        bestLapCounter = lapTimeCounter;
+        bestLapTime = RaceManager::FormatTime(lapTimeCounter);
+        GhostVehicleLogic(true, false);
+    } else if (prevLapCounter < bestLapCounter) {
+        bestLapCounter = prevLapCounter;
+        bestLapTime = prevLapTime;
+        GhostVehicleLogic(false, true);
+    } else if (prevLapCounter > bestLapCounter) {
+        GhostVehicleLogic(false, false);
+    }
+
+    if (!IsPlayer()) return;
+    const bool showMessages = RaceManager::instance && RaceManager::instance->showRaceInfoMessages;
+    rl::SceneManager* scenes = GetWorld().Service<rl::SceneManager>();
+    const std::string scene = scenes ? scenes->ActiveSceneName() : std::string();
+    const std::string textKey = "BestTime" + scene;
+    const std::string valueKey = "BestTimeFloat" + scene;
+    rl::Prefs& prefs = rl::Prefs::Instance();
+    if (!prefs.HasKey(valueKey)) {
+        prefs.SetString(textKey, RaceManager::FormatTime(lapTimeCounter));
+        prefs.SetFloat(valueKey, std::abs(lapTimeCounter));
+        if (showMessages) PostRaceInfo("New best time!", 2, kMessageColor);
+    }
+    if (prefs.GetFloat(valueKey) > lapTimeCounter) {
+        prefs.SetString(textKey, RaceManager::FormatTime(lapTimeCounter));
+        prefs.SetFloat(valueKey, lapTimeCounter);
+        if (showMessages) PostRaceInfo("New best time!", 2, kMessageColor);
+    }
+}
+
+void Statistics::GhostVehicleLogic(bool firstLap, bool beatLastLap) {
+    if (!RaceManager::instance || !RaceManager::instance->enableGhostVehicle) return;
+    (void)firstLap;
+    (void)beatLastLap;
+    // Ghost hook: auto* ghost = GetComponent<GhostVehicle>(); if (!ghost) return; (firstLap || beatLastLap) ? ghost->CacheValues() : ghost->UseCachedValues(); RaceManager::instance->CreateGhostVehicle(&Object()); ghost->ClearValues();
+}
+
+void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
+    if (finishedRace || knockedOut || !RaceManager::instance) return;
+    const RaceManager& rm = *RaceManager::instance;
+    if (type == CheckpointType::TimeCheckpoint) {
+        ++checkpoint;
+        lapTimeCounter += timeAdd;
+        if (IsPlayer()) {
+            // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.checkpointSound);
+            if (rm.showRaceInfoMessages) PostRaceInfo("+ " + RaceManager::FormatTime(timeAdd), 1, kMessageColor);
+        }
+    } else if (rm._raceType == RaceType::SpeedTrap) {
+        float speed = 0;
+        // Framework controller hooks, before the hub so the hub wins when present:
+        // if (auto* car = GetComponent<CarController>()) speed = car->currentSpeed;
+        // if (auto* bike = GetComponent<MotorbikeController>()) speed = bike->currentSpeed;
+        if (auto* hub = GetComponent<controlHub>()) speed = hub->currentSpeed;
+        speedRecord += speed;
+        if (IsPlayer()) {
+            // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.speedTrapSound);
+            if (rm.showRaceInfoMessages) PostRaceInfo("+ " + rl::NumberFormat::ToText(speed) + " mph", 1, kMessageColor);
+        }
+    }
+}
+
+void Statistics::FinishRace() {
+    if (finishedRace) return;
+    finishedRace = true;
+    RaceManager* rm = RaceManager::instance;
+    if (!rm) return;
+    if (IsPlayer()) rm->EndRace(rank);
+    if (rm->continueAfterFinish) AIMode();
+    else rm->DisableRacerInput(&Object());
+}
+
+void Statistics::AIMode() {
+    // Player input hook: auto* player = GetComponent<PlayerControl>(); if (!player) return; player->SetEnabled(false);
+    // then: auto* ai = GetComponent<OpponentControl>(); ai ? ai->SetEnabled(true) : (void)Object().AddComponent<OpponentControl>();
+}
+
+void Statistics::PlayerMode() {
+    auto* ai = GetComponent<OpponentControl>();
+    if (!ai) return;
+    ai->SetEnabled(false);
+    // Player input hook: auto* player = GetComponent<PlayerControl>(); player ? player->SetEnabled(true) : (void)Object().AddComponent<PlayerControl>();
+}
 
 }  // namespace Pelotan

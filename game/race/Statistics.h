@@ -64,6 +64,9 @@ public:
     void GhostVehicleLogic(bool firstLap, bool beatLastLap);
     void CheckForWrongway();
     void CheckForRespawn();
+
+private:
+    bool IsPlayer() const;
 };
 
 }  // namespace Pelotan

@@ -1,11 +1,45 @@
 #include "game/race/TimeTrialConfig.h"
 
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/race/RaceInfo.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+
 namespace Pelotan {
 
 void TimeTrialConfig::Describe(rl::FieldTable<TimeTrialConfig>& f) { f.Add("runningRoutine", &TimeTrialConfig::runningRoutine); }
 
-void TimeTrialConfig::OnFirstFrame() {}
-void TimeTrialConfig::OnTriggerEnter(rl::Collider&) {}
-rl::Routine TimeTrialConfig::StartTimeTrial() { co_return; }
+void TimeTrialConfig::OnFirstFrame() {
+    RaceManager* rm = RaceManager::instance;
+    if (!rm) return;
+    rm->SwitchRaceState(RaceState::Racing);
+    // Camera hook: if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
+    Statistics* stats = GetComponent<Statistics>();
+    if (rm->timeTrialAutoDrive) {
+        if (stats) stats->AIMode();
+        PostRaceInfo("Auto Drive...", 5, rl::Color::White());
+    } else if (stats) {
+        stats->PlayerMode();
+    }
+    // Framework controller hook: if (auto* bike = GetComponent<MotorbikeController>()) bike->controllable = true;
+}
+
+void TimeTrialConfig::OnTriggerEnter(rl::Collider& other) {
+    if (runningRoutine) return;
+    if (other.Object().CompareTag("FinishLine") || other.Object().CompareTag("Finish")) StartTimeTrial();
+}
+
+rl::Routine TimeTrialConfig::StartTimeTrial() {
+    runningRoutine = true;
+    // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
+    // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
+    if (RaceManager::instance) RaceManager::instance->StartRace();
+    // Ghost hook: if (auto* ghost = GetComponent<GhostVehicle>()) ghost->record = true;
+    if (Statistics* stats = GetComponent<Statistics>()) stats->PlayerMode();
+    co_await rl::WaitSeconds{1};
+    // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
+    GetWorld().Destroy(this);
+}
 
 }  // namespace Pelotan

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
+#include "tests/game/race/RaceFixture.h"
+#include "tests/support/LogCapture.h"
+
+using namespace Pelotan;
+using Pelotan::test::RaceFixture;
+
+namespace {
+
+constexpr float kGrid = -40;
+
+}  // namespace
+
+TEST(Checkpoints, ClockStartsAtTheBudgetEachCheckpointAddsOncePerLapAndZeroKnocksOut) {
+    rl::test::LogCapture log;
+    RaceFixture f(RaceType::Checkpoints, 3);
+    f.AddCheckpoint(100, CheckpointType::TimeCheckpoint, 4);
+    f.AddCheckpoint(200, CheckpointType::Speedtrap);  // not in play in this race type
+    auto r = f.AddRacer("You", kGrid, true);
+    auto rival = f.AddRacer("Rival", kGrid - 5);
+    f.Ready();
+    f.Run(0.1);
+    EXPECT_EQ(r.stats->lapTimeCounter, 10);
+    ASSERT_EQ(r.stats->checkpoints.size(), 1u);
+    f.Start();
+    r.rider->speed = 60;
+    ASSERT_TRUE(f.RunUntil([&] { return r.rider->distance >= 101; }));
+    EXPECT_EQ(r.stats->checkpoint, 1);
+    EXPECT_NEAR(r.stats->lapTimeCounter, 10 - 141.0f / 60 + 4, 0.1f);
+    EXPECT_EQ(log.Count("Race info (1 s): + 00:04:00"), 1u);
+    // The rider backs over it and passes again: counts once per lap.
+    r.rider->speed = -60;
+    f.Run(0.2f);
+    r.rider->speed = 60;
+    f.Run(0.4f);
+    EXPECT_EQ(r.stats->checkpoint, 1);
+
+    // The rival stands still until its clock runs out.
+    f.Run(10 - 141.0f / 60 + 0.1f - 0.6f);
+    EXPECT_TRUE(rival.stats->knockedOut);
+    EXPECT_EQ(f.ranks->currentRacers, 1);
+    EXPECT_EQ(f.ranks->totalRacers, 2);
+    const float frozen = rival.stats->lapTimeCounter;
+    f.Run(0.5f);
+    EXPECT_EQ(rival.stats->lapTimeCounter, frozen) << "a knocked-out racer's clock stops";
+}
+
+TEST(Checkpoints, CountDownClockCarriesOverToTheNextLap) {
+    RaceFixture f(RaceType::Checkpoints, 3);
+    f.race->initialCheckpointTime = 60;
+    auto r = f.AddRacer("You", kGrid, true);
+    f.Ready();
+    f.Start();
+    r.rider->speed = 60;
+    ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
+    EXPECT_NEAR(r.stats->lapTimeCounter, 60 - (f.circuit->Length + 42) / 60, 0.1f);
+}
+
+TEST(SpeedTraps, TrapAddsTheHubSpeedAndShowsItWithTheMphLabel) {
+    rl::test::LogCapture log;
+    RaceFixture f(RaceType::SpeedTrap, 3);
+    f.AddCheckpoint(100, CheckpointType::Speedtrap);
+    f.AddCheckpoint(150, CheckpointType::TimeCheckpoint);  // not in play
+    auto r = f.AddRacer("You", kGrid, true);
+    f.Ready();
+    f.Start();
+    r.rider->speed = 60;
+    r.hub->currentSpeed = 120;  // km/h, yet the label says mph
+    ASSERT_TRUE(f.RunUntil([&] { return r.rider->distance >= 160; }));
+    EXPECT_EQ(r.stats->speedRecord, 120);
+    EXPECT_EQ(r.stats->checkpoint, 0);
+    EXPECT_EQ(log.Count("Race info (1 s): + 120 mph"), 1u);
+    r.hub->currentSpeed = 62.5f;
+    ASSERT_TRUE(f.RunUntil([&] { return r.rider->distance >= f.circuit->Length + 110; }));
+    EXPECT_EQ(r.stats->speedRecord, 182.5f) << "the trap counts again on the next lap";
+    EXPECT_EQ(log.Count("Race info (1 s): + 62.5 mph"), 1u);
+}
+
+TEST(DriftClock, TimedDriftFinishesWhenTheClockRunsOut) {
+    RaceFixture f(RaceType::Drift, 3);
+    f.race->timeLimit = true;
+    f.race->driftTimeLimit = 2;
+    auto r = f.AddRacer("You", kGrid, true);
+    f.Ready();
+    f.Run(0.1f);
+    EXPECT_EQ(r.stats->lapTimeCounter, 2);
+    f.Start();
+    f.Run(1.9f);
+    EXPECT_FALSE(r.stats->finishedRace);
+    f.Run(0.2f);
+    EXPECT_TRUE(r.stats->finishedRace);
+    EXPECT_TRUE(f.race->raceCompleted);
+}
+
+TEST(WrongWay, RaisedAfterOneSecondAtSixUnitsButNeverAtFour) {
+    struct Case {
+        float speed;
+        bool raised;
+    } cases[] = {{4, false}, {6, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.speed);
+        RaceFixture f(RaceType::Circuit);
+        auto r = f.AddRacer("You", 50, true);
+        auto* body = r.object->AddComponent<rl::Rigidbody>();
+        body->useGravity = false;
+        f.Run(0.5f);  // the route target settles ahead
+        // Turned against the route, held in place on it by the script while the body reports its speed.
+        r.rider->speed = -0.0001f;
+        r.rider->Place();
+        body->SetVelocity(r.object->transform.Forward() * k.speed);
+        f.Run(0.9f);
+        EXPECT_FALSE(r.stats->goingWrongway);
+        f.Run(0.3f);
+        EXPECT_EQ(r.stats->goingWrongway, k.raised);
+    }
+}
+
+TEST(Respawn, LyingOnItsSideForFiveSecondsPutsTheRacerBackAtTheNodeBefore) {
+    struct Case {
+        float roll;
+        bool respawned;
+    } cases[] = {{90, true}, {79, false}, {279, true}, {281, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.roll);
+        RaceFixture f(RaceType::Circuit);
+        auto r = f.AddRacer("You", kGrid, true);
+        f.Ready();
+        f.Start();
+        r.rider->speed = 60;
+        f.Run(2);  // past a few nodes
+        r.rider->speed = 0;
+        const int registered = r.stats->currentNodeNumber;
+        ASSERT_GE(registered, 2);
+        rl::SceneObject* expected = r.stats->path[size_t(registered - 2)].Get();
+        ASSERT_EQ(r.stats->lastPassedNode.Get(), expected);
+        r.rider->SetEnabled(false);  // it lies where it fell
+        r.object->transform.SetLocalEulerAngles({0, 0, k.roll});
+        f.Run(4.9f);
+        if (k.respawned) EXPECT_GT(r.stats->reviveTimer, 4.5f);
+        else EXPECT_EQ(r.stats->reviveTimer, 0);
+        f.Run(0.2f);
+        const float toNode = rl::Vector3::Distance(r.object->transform.Position(),
+                                                   expected->transform.Position() + rl::Vector3{0, 0.1f, 0});
+        if (k.respawned) {
+            EXPECT_LT(toNode, 1e-3f);
+            EXPECT_LT(r.stats->reviveTimer, 0.2f);
+        } else {
+            EXPECT_GT(toNode, 1.0f);
+            EXPECT_EQ(r.stats->reviveTimer, 0);
+        }
+    }
+}
+
+class BestTime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("rl-besttime-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        rl::Prefs::Instance().Open(dir_.string());
+        rl::Prefs::Instance().DeleteAll();
+    }
+    void TearDown() override {
+        rl::Prefs::Instance().Close();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(BestTime, FirstLapOnAnUnrecordedTrackIsStoredOnceWithOneMessage) {
+    rl::test::LogCapture log;
+    RaceFixture f(RaceType::Circuit, 3);
+    auto r = f.AddRacer("You", kGrid, true);
+    f.Ready();
+    f.Start();
+    r.rider->speed = 60;
+    ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
+    rl::Prefs& prefs = rl::Prefs::Instance();
+    ASSERT_TRUE(prefs.HasKey("BestTimeFloat"));
+    EXPECT_EQ(prefs.GetFloat("BestTimeFloat"), r.stats->prevLapCounter);
+    EXPECT_EQ(prefs.GetString("BestTime"), RaceManager::FormatTime(r.stats->prevLapCounter));
+    EXPECT_EQ(log.Count("Race info (2 s): New best time!"), 1u);
+
+    // A slower lap keeps the record; the stored value only ever falls.
+    r.rider->speed = 30;
+    ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 3; }));
+    EXPECT_GT(r.stats->prevLapCounter, r.stats->bestLapCounter);
+    EXPECT_EQ(prefs.GetFloat("BestTimeFloat"), r.stats->bestLapCounter);
+    EXPECT_EQ(log.Count("Race info (2 s): New best time!"), 1u);
+}
+
+TEST_F(BestTime, OpponentsNeverTouchTheStoredRecord) {
+    RaceFixture f(RaceType::Circuit, 3);
+    auto r = f.AddRacer("Rival", kGrid);
+    f.Ready();
+    f.Start();
+    r.rider->speed = 60;
+    ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
+    EXPECT_GT(r.stats->bestLapCounter, 0);
+    EXPECT_FALSE(rl::Prefs::Instance().HasKey("BestTimeFloat"));
+}
