@@ -6,11 +6,7 @@
 using namespace Pelotan;
 using Pelotan::test::RaceFixture;
 
-namespace {
-
-constexpr float kGrid = -40;  // grid slot behind the first node, as tracks place them
-
-}  // namespace
+constexpr float kGrid = RaceFixture::kGrid;
 
 TEST(LapCounting, LeavingTheLineAtTheStartCountsNoLap) {
     RaceFixture f(RaceType::Circuit);
@@ -27,10 +23,7 @@ TEST(LapCounting, LeavingTheLineAtTheStartCountsNoLap) {
 
 TEST(LapCounting, ReversingOverTheLineAndBackGainsNothing) {
     RaceFixture f(RaceType::Circuit);
-    auto r = f.AddRacer("You", kGrid, true);
-    f.Ready();
-    f.Start();
-    r.rider->speed = 30;
+    auto r = f.StartWithOneRacer("You", 30);
     f.Run(2);  // forwards over the line
     r.rider->speed = -30;
     f.Run(2);  // backwards over it
@@ -44,10 +37,7 @@ TEST(LapCounting, ReversingOverTheLineAndBackGainsNothing) {
 TEST(LapCounting, FinalLapMessageWhenTheLastLapBeginsAndFinishWhenLapBecomesFour) {
     rl::test::LogCapture log;
     RaceFixture f(RaceType::Circuit, 3);
-    auto r = f.AddRacer("You", kGrid, true);
-    f.Ready();
-    f.Start();
-    r.rider->speed = 60;
+    auto r = f.StartWithOneRacer("You", 60);
     const float lap = f.circuit->Length;
 
     struct Step {
@@ -74,10 +64,7 @@ TEST(LapCounting, FinalLapMessageWhenTheLastLapBeginsAndFinishWhenLapBecomesFour
 TEST(LapCounting, OpponentsGetNoFinalLapMessage) {
     rl::test::LogCapture log;
     RaceFixture f(RaceType::Circuit, 2);
-    auto r = f.AddRacer("Rival", kGrid);
-    f.Ready();
-    f.Start();
-    r.rider->speed = 60;
+    auto r = f.StartWithOneRacer("Rival", 60, false);
     ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
     EXPECT_EQ(log.Count("Race info (2 s): Final Lap!"), 0u);
     EXPECT_FALSE(f.race->raceCompleted);
@@ -85,10 +72,7 @@ TEST(LapCounting, OpponentsGetNoFinalLapMessage) {
 
 TEST(LapCounting, LapClockRestartsAndTheLastLapIsKept) {
     RaceFixture f(RaceType::Circuit, 3);
-    auto r = f.AddRacer("You", kGrid, true);
-    f.Ready();
-    f.Start();
-    r.rider->speed = 60;
+    auto r = f.StartWithOneRacer("You", 60);
     ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
     EXPECT_LT(r.stats->lapTimeCounter, 0.05f);
     EXPECT_GT(r.stats->prevLapCounter, 5.0f);  // about 311 + 40 units at 60 units/s

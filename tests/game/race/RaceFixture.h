@@ -56,6 +56,9 @@ public:
 // a race controller, the ranking and racers made in code.
 class RaceFixture {
 public:
+    // A grid slot far enough behind the first node for the route target to reach that node.
+    static constexpr float kGrid = -40;
+
     explicit RaceFixture(RaceType type, int laps = 3) {
         std::vector<rl::Vector3> nodes;
         for (int k = 0; k < 12; ++k) {
@@ -118,6 +121,15 @@ public:
         r.stats->racerDetails.racerName = name;
         r.tracker = o->AddComponent<ProgressTracker>();
         racers.push_back(r);
+        return r;
+    }
+
+    // One racer on the grid slot, the race started and the racer riding at speed.
+    Racer StartWithOneRacer(const std::string& name, float speed, bool player = true) {
+        Racer r = AddRacer(name, kGrid, player);
+        Ready();
+        Start();
+        r.rider->speed = speed;
         return r;
     }
 

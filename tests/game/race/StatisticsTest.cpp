@@ -11,11 +11,7 @@
 using namespace Pelotan;
 using Pelotan::test::RaceFixture;
 
-namespace {
-
-constexpr float kGrid = -40;
-
-}  // namespace
+constexpr float kGrid = RaceFixture::kGrid;
 
 TEST(Checkpoints, ClockStartsAtTheBudgetEachCheckpointAddsOncePerLapAndZeroKnocksOut) {
     rl::test::LogCapture log;
@@ -54,10 +50,7 @@ TEST(Checkpoints, ClockStartsAtTheBudgetEachCheckpointAddsOncePerLapAndZeroKnock
 TEST(Checkpoints, CountDownClockCarriesOverToTheNextLap) {
     RaceFixture f(RaceType::Checkpoints, 3);
     f.race->initialCheckpointTime = 60;
-    auto r = f.AddRacer("You", kGrid, true);
-    f.Ready();
-    f.Start();
-    r.rider->speed = 60;
+    auto r = f.StartWithOneRacer("You", 60);
     ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
     EXPECT_NEAR(r.stats->lapTimeCounter, 60 - (f.circuit->Length + 42) / 60, 0.1f);
 }
@@ -67,10 +60,7 @@ TEST(SpeedTraps, TrapAddsTheHubSpeedAndShowsItWithTheMphLabel) {
     RaceFixture f(RaceType::SpeedTrap, 3);
     f.AddCheckpoint(100, CheckpointType::Speedtrap);
     f.AddCheckpoint(150, CheckpointType::TimeCheckpoint);  // not in play
-    auto r = f.AddRacer("You", kGrid, true);
-    f.Ready();
-    f.Start();
-    r.rider->speed = 60;
+    auto r = f.StartWithOneRacer("You", 60);
     r.hub->currentSpeed = 120;  // km/h, yet the label says mph
     ASSERT_TRUE(f.RunUntil([&] { return r.rider->distance >= 160; }));
     EXPECT_EQ(r.stats->speedRecord, 120);
@@ -129,10 +119,7 @@ TEST(Respawn, LyingOnItsSideForFiveSecondsPutsTheRacerBackAtTheNodeBefore) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.roll);
         RaceFixture f(RaceType::Circuit);
-        auto r = f.AddRacer("You", kGrid, true);
-        f.Ready();
-        f.Start();
-        r.rider->speed = 60;
+        auto r = f.StartWithOneRacer("You", 60);
         f.Run(2);  // past a few nodes
         r.rider->speed = 0;
         const int registered = r.stats->currentNodeNumber;
@@ -175,10 +162,7 @@ protected:
 TEST_F(BestTime, FirstLapOnAnUnrecordedTrackIsStoredOnceWithOneMessage) {
     rl::test::LogCapture log;
     RaceFixture f(RaceType::Circuit, 3);
-    auto r = f.AddRacer("You", kGrid, true);
-    f.Ready();
-    f.Start();
-    r.rider->speed = 60;
+    auto r = f.StartWithOneRacer("You", 60);
     ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
     rl::Prefs& prefs = rl::Prefs::Instance();
     ASSERT_TRUE(prefs.HasKey("BestTimeFloat"));
@@ -196,10 +180,7 @@ TEST_F(BestTime, FirstLapOnAnUnrecordedTrackIsStoredOnceWithOneMessage) {
 
 TEST_F(BestTime, OpponentsNeverTouchTheStoredRecord) {
     RaceFixture f(RaceType::Circuit, 3);
-    auto r = f.AddRacer("Rival", kGrid);
-    f.Ready();
-    f.Start();
-    r.rider->speed = 60;
+    auto r = f.StartWithOneRacer("Rival", 60, false);
     ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
     EXPECT_GT(r.stats->bestLapCounter, 0);
     EXPECT_FALSE(rl::Prefs::Instance().HasKey("BestTimeFloat"));

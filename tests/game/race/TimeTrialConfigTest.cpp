@@ -10,7 +10,7 @@ using Pelotan::test::RaceFixture;
 TEST(TimeTrialConfig, FlyingStartRunsTheClocksFromTheLine) {
     rl::test::LogCapture log;
     RaceFixture f(RaceType::TimeTrial);
-    auto r = f.AddRacer("You", -40, true);
+    auto r = f.AddRacer("You", RaceFixture::kGrid, true);
     auto* config = r.object->AddComponent<TimeTrialConfig>();
     rl::Ref<rl::Component> configRef(config);
     f.Ready();
@@ -44,7 +44,7 @@ TEST(TimeTrialConfig, FlyingStartRunsTheClocksFromTheLine) {
 
 TEST(TimeTrialConfig, LapsNeverFinishTheRace) {
     RaceFixture f(RaceType::TimeTrial, 1);
-    auto r = f.AddRacer("You", -40, true);
+    auto r = f.AddRacer("You", RaceFixture::kGrid, true);
     f.Ready();
     f.Start();
     r.rider->speed = 80;
