@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/scene/LayerNames.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "tests/engine/scene/SceneFixtures.h"
 #include "tests/support/LogCapture.h"
@@ -244,6 +245,10 @@ TEST_F(SceneFileTest, LayerNamesLoadFromTheProjectFile) {
     LogCapture log;
     EXPECT_FALSE(names.SetName(10, "Ground"));
     EXPECT_TRUE(log.Contains("Layer name \"Ground\" is already layer 8"));
+    // The project's own file reads cleanly.
+    LayerNames project;
+    EXPECT_TRUE(project.Load(Resources::AssetsRoot() / "ProjectSettings" / "Layers.json"));
+    EXPECT_GE(project.NameToLayer("IgnoreCollision"), 8);
     EXPECT_FALSE(names.Load("/nonexistent/Layers.json"));
     EXPECT_EQ(names.NameToLayer("Ground"), -1);
     EXPECT_EQ(names.NameToLayer("Water"), 4);
