@@ -13,6 +13,20 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace rl {
 
@@ -31,6 +45,21 @@ void RegisterEngineComponents() {
     r.Add<MeshRenderer>("MeshRenderer");
     r.Add<ParticleSystem>("ParticleSystem");
     r.Add<TextMesh>("TextMesh");
+    // UI: the event system runs before every other component so widgets see this frame's pointers.
+    r.Add<Button>("Button");
+    r.Add<Canvas>("Canvas");
+    r.Add<CanvasScaler>("CanvasScaler");
+    r.Add<Dropdown>("Dropdown");
+    r.Add<EventSystem>("EventSystem", -1000);
+    r.Add<Image>("Image");
+    r.Add<InputField>("InputField");
+    r.Add<Outline>("Outline");
+    r.Add<RectTransform>("RectTransform");
+    r.Add<Shadow>("Shadow");
+    r.Add<Slider>("Slider");
+    r.Add<Text>("Text");
+    r.Add<Toggle>("Toggle");
+    r.Add<ToggleGroup>("ToggleGroup");
 }
 
 }  // namespace rl
