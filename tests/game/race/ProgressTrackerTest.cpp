@@ -71,3 +71,16 @@ TEST(ProgressTracker, NoRaceWithoutLengthIsReportedOnce) {
     EXPECT_EQ(r.tracker->raceCompletion, 0);
     EXPECT_EQ(log.Count("ProgressTracker on 'You': the race has no length (0 laps of 310.583)"), 1u);
 }
+
+TEST(ProgressTracker, WithoutARaceControllerNothingRuns) {
+    rl::World w;
+    test::MakeCircuit(w, {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}});
+    rl::SceneObject* racer = w.CreateObject("Racer");
+    racer->transform.SetPosition({60, 0, 0});
+    auto* stats = racer->AddComponent<Statistics>();
+    auto* tracker = racer->AddComponent<ProgressTracker>();
+    w.RunFor(1, 0.02);
+    EXPECT_FALSE(stats->Enabled()) << "the statistics switch themselves off";
+    EXPECT_EQ(tracker->progressDistance, 0);
+    EXPECT_EQ(tracker->target->transform.Position(), rl::Vector3{});
+}

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/SceneManager.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
@@ -59,7 +60,14 @@ public:
     // A grid slot far enough behind the first node for the route target to reach that node.
     static constexpr float kGrid = -40;
 
-    explicit RaceFixture(RaceType type, int laps = 3) {
+    // With a scene name the fixture first switches to that (empty) scene, so the active scene has it.
+    explicit RaceFixture(RaceType type, int laps = 3, const std::string& scene = "") {
+        if (!scene.empty()) {
+            rl::SceneManager& scenes = rl::SceneManager::Of(world);
+            scenes.RegisterBuiltScene(scene, [](rl::World&) {});
+            scenes.LoadScene(scene);
+            world.Frame(0);
+        }
         std::vector<rl::Vector3> nodes;
         for (int k = 0; k < 12; ++k) {
             float a = float(k) * 6.28318531f / 12.0f;

@@ -161,21 +161,33 @@ protected:
 
 TEST_F(BestTime, FirstLapOnAnUnrecordedTrackIsStoredOnceWithOneMessage) {
     rl::test::LogCapture log;
-    RaceFixture f(RaceType::Circuit, 3);
+    RaceFixture f(RaceType::Circuit, 3, "Harbour");
     auto r = f.StartWithOneRacer("You", 60);
     ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
     rl::Prefs& prefs = rl::Prefs::Instance();
-    ASSERT_TRUE(prefs.HasKey("BestTimeFloat"));
-    EXPECT_EQ(prefs.GetFloat("BestTimeFloat"), r.stats->prevLapCounter);
-    EXPECT_EQ(prefs.GetString("BestTime"), RaceManager::FormatTime(r.stats->prevLapCounter));
+    ASSERT_TRUE(prefs.HasKey("BestTimeFloatHarbour"));
+    EXPECT_EQ(prefs.GetFloat("BestTimeFloatHarbour"), r.stats->prevLapCounter);
+    EXPECT_EQ(prefs.GetString("BestTimeHarbour"), RaceManager::FormatTime(r.stats->prevLapCounter));
     EXPECT_EQ(log.Count("Race info (2 s): New best time!"), 1u);
 
     // A slower lap keeps the record; the stored value only ever falls.
     r.rider->speed = 30;
     ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 3; }));
     EXPECT_GT(r.stats->prevLapCounter, r.stats->bestLapCounter);
-    EXPECT_EQ(prefs.GetFloat("BestTimeFloat"), r.stats->bestLapCounter);
+    EXPECT_EQ(prefs.GetFloat("BestTimeFloatHarbour"), r.stats->bestLapCounter);
     EXPECT_EQ(log.Count("Race info (2 s): New best time!"), 1u);
+}
+
+TEST_F(BestTime, AFasterStoredRecordStaysAndShowsNoMessage) {
+    rl::test::LogCapture log;
+    rl::Prefs::Instance().SetFloat("BestTimeFloat", 1.5f);
+    rl::Prefs::Instance().SetString("BestTime", "00:01:50");
+    RaceFixture f(RaceType::Circuit, 3);
+    auto r = f.StartWithOneRacer("You", 60);
+    ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
+    EXPECT_EQ(rl::Prefs::Instance().GetFloat("BestTimeFloat"), 1.5f);
+    EXPECT_EQ(rl::Prefs::Instance().GetString("BestTime"), "00:01:50");
+    EXPECT_EQ(log.Count("Race info (2 s): New best time!"), 0u);
 }
 
 TEST_F(BestTime, OpponentsNeverTouchTheStoredRecord) {
