@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/Field.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/render/RenderAssets.h"
 #include "game/ai/AiDifficulty.h"
 #include "game/race/AISpawnType.h"
 #include "game/race/PlayerSpawnPosition.h"
@@ -66,8 +68,8 @@ public:
     std::string opponentNames;  // the loaded "RacerNames" text
     std::istringstream nameReader;
     std::string playerName = "You";
-    rl::AssetPath ghostShader;
-    rl::AssetPath ghostMaterial;
+    std::string ghostShader;  // a shader's name; empty = not set
+    std::shared_ptr<rl::Material> ghostMaterial;
     bool startCountdown = false;
     bool continueAfterFinish = true;
     bool showRacerNames = true;
@@ -131,9 +133,9 @@ private:
     rl::SceneObject* SpawnOpponent(rl::SceneObject& slot);
     void SpawnPlayer(rl::SceneObject& slot);
     static void StopRacerMotion(rl::SceneObject& racer);
-    static void SetMasterVolume(float volume);
+    void SetMasterVolume(float volume);
     // Back to the stored volume after a pause.
-    static void RestoreVolume();
+    void RestoreVolume();
     // Active descendants of root, depth-first, parents before children, root left out.
     static std::vector<rl::SceneObject*> ActiveDescendants(rl::SceneObject* root);
 };

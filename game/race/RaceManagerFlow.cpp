@@ -2,11 +2,13 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Drawable.h"
 #include "engine/scene/LayerNames.h"
 #include "game/ai/OpponentControl.h"
 #include "game/menu/PlayerData.h"
@@ -219,9 +221,7 @@ void RaceManager::StopRacerMotion(SceneObject& racer) {
     }
 }
 
-void RaceManager::SetMasterVolume([[maybe_unused]] float volume) {
-    // Audio hook: rl::AudioListener::SetMasterVolume(volume);
-}
+void RaceManager::SetMasterVolume(float volume) { rl::AudioSystem::Of(GetWorld()).SetMasterVolume(volume); }
 
 void RaceManager::RestoreVolume() {
     // Sound hook: if (SoundManager::instance) { SoundManager::instance->SetVolume(); return; }
@@ -240,6 +240,34 @@ void RaceManager::CreateGhostVehicle(SceneObject* racer) {
     ChangeMaterial(copy);
     DisableRacerInput(copy);
     // Ghost hook: if (auto* ghost = copy->GetComponent<GhostVehicle>()) ghost->StartGhost();
+}
+
+void RaceManager::ChangeMaterial(SceneObject* racer) {
+    if (!racer) return;
+    if (useGhostMaterial && !ghostMaterial) {
+        Log::Warning("RaceManager: useGhostMaterial is set but there is no ghostMaterial; the ghost keeps its materials");
+        return;
+    }
+    rl::ShaderKind shader = rl::ShaderKind::LitTransparent;  // the built-in transparent diffuse
+    bool shaderSet = !ghostShader.empty() && rl::EnumFromString(ghostShader, shader);
+    if (!ghostShader.empty() && !shaderSet) Log::Warning("RaceManager: unknown ghost shader \"" + ghostShader + "\"");
+
+    for (rl::Drawable* renderer : racer->GetComponentsInChildren<rl::Drawable>(true)) {
+        const size_t count = renderer->sharedMaterials.size();
+        if (count == 0) continue;
+        if (useGhostMaterial) {
+            for (auto& slot : renderer->sharedMaterials) slot = ghostMaterial;
+            continue;
+        }
+        // One material falls back to the built-in transparent shader; several keep theirs when none is set.
+        for (rl::Material* m : renderer->GetMaterials()) {
+            if (!m) continue;
+            if (count == 1 || shaderSet) m->shader = shader;
+            rl::Color c = m->GetColor();
+            c.a = ghostAlpha;
+            m->SetColor(c);
+        }
+    }
 }
 
 void RaceManager::DisableRacerInput(SceneObject* racer) {

@@ -1,0 +1,32 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace rl {
+
+void Canvas::Describe(FieldTable<Canvas>& f) {
+    f.Add("sortingOrder", &Canvas::sortingOrder).Add("scaleFactor", &Canvas::scaleFactor);
+}
+
+float Canvas::ScaleFactor() const {
+    // A nested canvas shares its root's scale.
+    if (!IsRoot()) {
+        if (Canvas* root = GetTransform().Parent()->Object().GetComponentInParent<Canvas>()) return root->ScaleFactor();
+    }
+    float s = scaleFactor;
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) s = scaler->ComputeScaleFactor(Screen::Width(), Screen::Height());
+    return s > 1e-4f ? s : 1e-4f;
+}
+
+bool Canvas::IsRoot() const {
+    Transform* p = GetTransform().Parent();
+    return !p || !p->Object().GetComponentInParent<Canvas>();
+}
+
+Vector2 Canvas::ScreenSizeInCanvasUnits(const Canvas* canvas) {
+    float s = canvas ? canvas->ScaleFactor() : 1.0f;
+    return {float(Screen::Width()) / s, float(Screen::Height()) / s};
+}
+
+}  // namespace rl
