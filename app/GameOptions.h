@@ -17,6 +17,11 @@ struct GameOptions {
     std::string dataDir;       // where stored data lives (default: XDG data home)
     std::string logLevel = "info";
     std::string inputScript;   // timed input events (JSON) applied at game-time stamps
+    std::string screenshot;    // PNG of the last frame (--frames N; the first frame without it)
+    int width = 1280;          // window size (headless: the screen size the game sees)
+    int height = 720;
+    bool fullscreen = false;
+    std::string quality;       // "Low", "Medium" or "High" (empty: the engine's default)
 };
 
 void AddOptions(CLI::App& cli, GameOptions& options);

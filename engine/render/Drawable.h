@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     std::vector<Material*> GetMaterials();
 
     // Seen by at least one camera in the last rendered frame.
-    bool IsVisible() const { return visibleFrame_ != 0 && visibleFrame_ + 1 >= renderedFrame_; }
+    bool IsVisible() const { return visibleFrame_ != 0 && visibleFrame_ == renderedFrame_; }
     void MarkVisible(uint64_t frame) { visibleFrame_ = frame; }
     static void SetRenderedFrame(uint64_t frame) { renderedFrame_ = frame; }
 

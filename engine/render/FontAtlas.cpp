@@ -43,18 +43,29 @@ std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& ttfPath, float pix
         return nullptr;
     }
     if (pixelHeight < 4) pixelHeight = 4;
-    const int size = pixelHeight > 64 ? 2048 : (pixelHeight > 32 ? 1024 : 512);
-    std::vector<unsigned char> bitmap(size_t(size) * size_t(size));
+    // Small sizes are oversampled for crisp edges; the atlas grows until every glyph fits.
+    const int oversample = pixelHeight < 40 ? 2 : 1;
+    int size = 256;
+    while (size < 4096 && float(size) * float(size) < 2.2f * 224.0f * (pixelHeight * float(oversample)) * (pixelHeight * float(oversample)) * 0.7f)
+        size *= 2;
+    std::vector<unsigned char> bitmap;
     std::vector<stbtt_packedchar> packed(kCount);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, bitmap.data(), size, size, 0, 1, nullptr)) {
-        Log::Error(Str("Font \"", ttfPath, "\": no memory for the glyph atlas"));
-        return nullptr;
+    for (;; size *= 2) {
+        bitmap.assign(size_t(size) * size_t(size), 0);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, bitmap.data(), size, size, 0, 1, nullptr)) {
+            Log::Error(Str("Font \"", ttfPath, "\": no memory for the glyph atlas"));
+            return nullptr;
+        }
+        stbtt_PackSetOversampling(&pc, unsigned(oversample), unsigned(oversample));
+        int packedOk = stbtt_PackFontRange(&pc, ttf.data(), 0, pixelHeight, kFirst, kCount, packed.data());
+        stbtt_PackEnd(&pc);
+        if (packedOk) break;
+        if (size >= 4096) {
+            Log::Warning(Str("Font \"", ttfPath, "\" at ", pixelHeight, " px did not fit its atlas; some glyphs are missing"));
+            break;
+        }
     }
-    stbtt_PackSetOversampling(&pc, 2, 2);
-    int packedOk = stbtt_PackFontRange(&pc, ttf.data(), 0, pixelHeight, kFirst, kCount, packed.data());
-    stbtt_PackEnd(&pc);
-    if (!packedOk) Log::Warning(Str("Font \"", ttfPath, "\" at ", pixelHeight, " px did not fit its atlas; some glyphs are missing"));
 
     auto font = std::shared_ptr<FontAtlas>(new FontAtlas());
     font->pixelHeight_ = pixelHeight;
@@ -81,7 +92,9 @@ std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& ttfPath, float pix
         stbtt_GetPackedQuad(packed.data(), size, size, i, &x, &y, &q, 0);
         Glyph& g = font->glyphs_[size_t(kFirst + i)];
         // stb lays out with y down; ours is y up from the baseline.
-        g = {q.x0, -q.y1, q.x1, -q.y0, q.s0, 1.0f - q.t1, q.s1, 1.0f - q.t0, x, q.x1 > q.x0 && q.y1 > q.y0};
+        int glyph = stbtt_FindGlyphIndex(&info, kFirst + i);
+        bool inked = glyph != 0 && !stbtt_IsGlyphEmpty(&info, glyph) && q.x1 > q.x0;
+        g = {q.x0, -q.y1, q.x1, -q.y0, q.s0, 1.0f - q.t1, q.s1, 1.0f - q.t0, x, inked};
     }
     return font;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/render/Renderer.h"
 
 namespace rl {

@@ -40,6 +40,13 @@ protected:
     }
     static int LayerOf(const std::string& name) { return rl::LayerNames::Instance().NameToLayer(name); }
     static SceneObject* BodyOf(SceneObject* racer) { return &racer->transform.Child(0)->Object(); }
+    // The race starts about a second after spawning, the player in the first slot.
+    static void QuickStart(RaceManager* race) {
+        race->countdownDelay = 0;
+        race->countdownFrom = 0;
+        race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
+        race->playerStartRank = 1;
+    }
 };
 
 // ---- countdown -------------------------------------------------------------------------------
@@ -199,10 +206,7 @@ TEST_F(RaceFlow, EliminationWithTwoRacersEndsEitherWay) {
         t.race->_raceType = RaceType::Elimination;
         t.race->totalRacers = 2;
         t.race->eliminationTime = 6;
-        t.race->countdownDelay = 0;
-        t.race->countdownFrom = 0;
-        t.race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-        t.race->playerStartRank = 1;
+        QuickStart(t.race);
         t.StartAndSpawn();
         SceneObject* player = t.Player();
         SceneObject* ai = FirstOpponent(t);
@@ -234,10 +238,7 @@ TEST_F(RaceFlow, LapKnockoutDropsTheLastRacerWhenTheSecondToLastCompletesALap) {
     FixtureTrack t(o);
     t.race->_raceType = RaceType::LapKnockout;
     t.race->totalRacers = 3;
-    t.race->countdownDelay = 0;
-    t.race->countdownFrom = 0;
-    t.race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-    t.race->playerStartRank = 1;
+    QuickStart(t.race);
     t.StartAndSpawn();
     ASSERT_EQ(t.race->totalLaps, 2);
     std::vector<SceneObject*> ais;
@@ -258,8 +259,7 @@ TEST_F(RaceFlow, ACheckpointsRaceTimesOutARacerWhoseClockRunsDown) {
     FixtureTrack t;
     t.race->_raceType = RaceType::Checkpoints;
     t.race->initialCheckpointTime = 2;
-    t.race->countdownDelay = 0;
-    t.race->countdownFrom = 0;
+    QuickStart(t.race);
     t.StartAndSpawn();
     ASSERT_TRUE(t.RunUntil([&] { return t.race->raceStarted; }, 3));
     t.Run(1.5);
@@ -338,11 +338,8 @@ TEST_F(RaceFlow, RespawnPutsTheRacerAboveTheNodeFacingAlongTheRouteAndGhostsItFo
     FixtureTrack::Options o;
     o.dynamicRacers = true;
     FixtureTrack t(o);
-    t.race->countdownDelay = 0;
-    t.race->countdownFrom = 0;
+    QuickStart(t.race);
     t.race->totalRacers = 2;
-    t.race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-    t.race->playerStartRank = 1;
     t.StartAndSpawn();
     SceneObject* player = t.Player();
     SceneObject* other = FirstOpponent(t);

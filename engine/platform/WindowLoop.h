@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace rl {
+
+class Renderer;
+class Window;
+class World;
+
+struct WindowLoopSettings {
+    int64_t frames = -1;     // stop after this many frames (-1: until the window closes)
+    double seconds = -1;     // stop after this much game time (-1: no limit)
+    std::string screenshot;  // PNG of the last frame (frames, or the first frame when frames is unset)
+};
+
+// The windowed frame loop: events, the world's frame on the real clock, drawing, presenting.
+class WindowLoop {
+public:
+    WindowLoop(World& world, Window& window, Renderer& renderer);
+
+    // Called at the start of every frame with the real time since the previous one, before the
+    // events are read (the input service starts its frame here).
+    std::function<void(float unscaledDelta)> beforeEvents;
+
+    // Runs until the window closes or a limit is reached. 0, or 1 when the screenshot failed.
+    int Run(const WindowLoopSettings& settings);
+    // One frame; false once quitting was asked for.
+    bool Step();
+
+    uint64_t Frames() const { return frames_; }
+    // Real time spent in the frames so far, for the average frame time.
+    double Seconds() const { return seconds_; }
+    double LastFrameMs() const { return lastFrameMs_; }
+
+private:
+    World& world_;
+    Window& window_;
+    Renderer& renderer_;
+    uint64_t frames_ = 0;
+    double seconds_ = 0;
+    double lastFrameMs_ = 0;
+    int64_t previous_ = -1;
+};
+
+}  // namespace rl

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderListener.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+
+namespace rl {
+namespace {
+
+// Counts the cameras that were about to draw its object.
+class Watcher : public Component, public RenderListener {
+    RL_COMPONENT(Watcher)
+public:
+    std::vector<Camera*> seenBy;
+    Camera* currentDuringCall = nullptr;
+    void OnWillRenderObject(Camera& camera) override {
+        seenBy.push_back(&camera);
+        currentDuringCall = Camera::Current();
+    }
+};
+
+struct CullingFixture : ::testing::Test {
+    World world;
+    NullRenderer* renderer = nullptr;
+    Camera* cam = nullptr;
+    std::shared_ptr<Material> paint = std::make_shared<Material>("Paint");
+
+    void SetUp() override {
+        Screen::SetSize(1280, 720);
+        QualitySettings::SetLevel(QualityLevel::High);
+        renderer = static_cast<NullRenderer*>(world.AddService<Renderer>(std::make_unique<NullRenderer>()));
+        RenderSettings::Of(world).skybox = nullptr;  // count only objects
+        cam = world.CreateObject("Cam")->AddComponent<Camera>();
+    }
+    void TearDown() override { QualitySettings::SetLevel(QualityLevel::High); }
+    MeshRenderer* Cube(const char* name, Vector3 at) {
+        SceneObject* o = world.CreateObject(name);
+        o->transform.SetPosition(at);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveMeshes::Cube();
+        r->sharedMaterials = {paint};
+        return r;
+    }
+    int Draws() {
+        renderer->RenderFrame(world);
+        return renderer->Stats().drawCalls;
+    }
+};
+
+TEST_F(CullingFixture, OnlyEnabledRenderersOnActiveObjectsInViewAndMaskAreDrawn) {
+    MeshRenderer* ahead = Cube("Ahead", {0, 0, 5});
+    MeshRenderer* behind = Cube("Behind", {0, 0, -5});
+    MeshRenderer* aside = Cube("Far left", {-50, 0, 5});
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_TRUE(ahead->IsVisible());
+    EXPECT_FALSE(behind->IsVisible());
+    EXPECT_FALSE(aside->IsVisible());
+
+    ahead->SetEnabled(false);
+    EXPECT_EQ(Draws(), 0);
+    EXPECT_FALSE(ahead->IsVisible()) << "visibility is of the last frame";
+    ahead->SetEnabled(true);
+    ahead->Object().SetActive(false);
+    EXPECT_EQ(Draws(), 0);
+    ahead->Object().SetActive(true);
+    ahead->Object().SetLayer(9);
+    cam->cullingMask = ~(1 << 9);
+    EXPECT_EQ(Draws(), 0);
+    cam->cullingMask = 1 << 9;
+    EXPECT_EQ(Draws(), 1);
+}
+
+TEST_F(CullingFixture, DrawDistanceFollowsTheQualityLevel) {
+    Cube("Near", {0, 0, 5});
+    Cube("Mid", {0, 0, 400});
+    cam->farClipPlane = 2000;
+    EXPECT_EQ(Draws(), 2);
+    QualitySettings::SetLevel(QualityLevel::Low);
+    EXPECT_EQ(Draws(), 1) << "Low draws " << QualitySettings::Current().drawDistance << " m";
+}
+
+TEST_F(CullingFixture, ListenersHearEachCameraThatDrawsTheirObject) {
+    MeshRenderer* r = Cube("Mirror", {0, 0, 5});
+    auto* w = r->Object().AddComponent<Watcher>();
+    Camera* second = world.CreateObject("Second")->AddComponent<Camera>();
+    second->depth = 1;
+    Camera* away = world.CreateObject("Away")->AddComponent<Camera>();
+    away->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+    renderer->RenderFrame(world);
+    ASSERT_EQ(w->seenBy.size(), 2u) << "the camera looking away does not draw it";
+    EXPECT_EQ(w->seenBy[0], cam);
+    EXPECT_EQ(w->seenBy[1], second);
+    EXPECT_EQ(w->currentDuringCall, second);
+    EXPECT_EQ(Camera::Current(), nullptr) << "no camera is current between frames";
+    w->SetEnabled(false);
+    renderer->RenderFrame(world);
+    EXPECT_EQ(w->seenBy.size(), 2u) << "a disabled listener is not called";
+}
+
+TEST_F(CullingFixture, DisabledCameraDrawsOnlyWhenAsked) {
+    Cube("Ahead", {0, 0, 5});
+    cam->SetEnabled(false);
+    EXPECT_EQ(Draws(), 0);
+    EXPECT_EQ(renderer->Stats().cameras, 0);
+    cam->Render();
+    EXPECT_EQ(renderer->Stats().cameras, 1);
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+}
+
+TEST_F(CullingFixture, SunShadowCastersAndSkyAreCounted) {
+    Cube("Ahead", {0, 0, 5});
+    Cube("Behind", {0, 0, -5});  // out of view, still casts a shadow into it
+    SceneObject* sun = world.CreateObject("Sun");
+    auto* l = sun->AddComponent<Light>();
+    l->type = LightType::Directional;
+    l->shadows = LightShadows::Soft;
+    RenderSettings::Of(world).skybox = RenderSettings::DaySky();
+    renderer->RenderFrame(world);
+    EXPECT_EQ(renderer->Stats().shadowCasters, 2);
+    EXPECT_EQ(renderer->Stats().drawCalls, 2 + 1 + 1) << "two shadow casters, the sky, one visible cube";
+    l->shadows = LightShadows::None;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    EXPECT_EQ(Draws(), 1);
+}
+
+}  // namespace
+}  // namespace rl

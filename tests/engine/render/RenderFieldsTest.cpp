@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+
+namespace rl {
+namespace {
+
+struct Reader : FieldReader {
+    Identifiable* Resolve(const Json&) override { return nullptr; }
+};
+struct Writer : FieldWriter {
+    Json IdOf(const Identifiable*) override { return nullptr; }
+};
+
+TEST(RenderFields, MeshRendererReadsMeshNamesAndInlineMaterials) {
+    World world;
+    auto* r = world.CreateObject("Box")->AddComponent<MeshRenderer>();
+    Reader reader;
+    Json j = Json::parse(R"({"mesh": "Cube", "castShadows": false,
+        "materials": [{"name": "Ghost", "shader": "LitTransparent", "_Color": [0.2, 0.4, 0.6, 0.5], "_Glossiness": 0.8}]})");
+    r->Type().fields.Load(r, j, reader);
+    ASSERT_FALSE(reader.Failed()) << reader.Errors()[0];
+    EXPECT_EQ(r->mesh, PrimitiveMeshes::Cube());
+    EXPECT_FALSE(r->castShadows);
+    ASSERT_EQ(r->sharedMaterials.size(), 1u);
+    EXPECT_EQ(r->sharedMaterials[0]->shader, ShaderKind::LitTransparent);
+    EXPECT_EQ(r->sharedMaterials[0]->GetColor(), (Color{0.2f, 0.4f, 0.6f, 0.5f}));
+    EXPECT_FLOAT_EQ(r->sharedMaterials[0]->GetFloat("_Glossiness"), 0.8f);
+
+    // Saved and read back into another renderer, the same values.
+    Writer writer;
+    Json saved = r->Type().fields.Save(r, writer);
+    auto* copy = world.CreateObject("Copy")->AddComponent<MeshRenderer>();
+    Reader again;
+    copy->Type().fields.Load(copy, saved, again);
+    ASSERT_FALSE(again.Failed());
+    EXPECT_EQ(copy->mesh, r->mesh);
+    EXPECT_EQ(copy->sharedMaterials[0]->GetColor(), r->sharedMaterials[0]->GetColor());
+}
+
+TEST(RenderFields, BadValuesAreReportedWithTheirPath) {
+    World world;
+    auto* r = world.CreateObject("Box")->AddComponent<MeshRenderer>();
+    Reader reader;
+    r->Type().fields.Load(r, Json::parse(R"({"mesh": "Teapot", "materials": [{"shader": "Chrome"}]})"), reader);
+    ASSERT_EQ(reader.Errors().size(), 2u);
+    EXPECT_EQ(reader.Errors()[0], "materials[0].shader: unknown shader \"Chrome\"");
+    EXPECT_EQ(reader.Errors()[1], "mesh: unknown mesh \"Teapot\"");
+    EXPECT_EQ(r->mesh, nullptr);
+}
+
+TEST(RenderFields, CameraFieldsIncludeTheViewportRecord) {
+    World world;
+    auto* c = world.CreateObject("Cam")->AddComponent<Camera>();
+    Reader reader;
+    c->Type().fields.Load(c, Json::parse(R"({"rect": {"x": 0.75, "width": 0.25}, "clearFlags": "SolidColor", "cullingMask": 5})"), reader);
+    ASSERT_FALSE(reader.Failed()) << reader.Errors()[0];
+    EXPECT_FLOAT_EQ(c->rect.x, 0.75f);
+    EXPECT_FLOAT_EQ(c->rect.width, 0.25f);
+    EXPECT_FLOAT_EQ(c->rect.height, 1.0f);
+    EXPECT_EQ(c->clearFlags, CameraClearFlags::SolidColor);
+    EXPECT_EQ(c->cullingMask, 5);
+}
+
+}  // namespace
+}  // namespace rl
