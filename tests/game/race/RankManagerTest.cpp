@@ -1,82 +1,77 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/race/RaceFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace Pelotan;
 using Pelotan::test::RaceFixture;
+using Racers = std::vector<RaceFixture::Racer>;
 
 namespace {
 
-// Racers whose completion is set by hand: their trackers stay off.
-std::vector<RaceFixture::Racer> StillRacers(RaceFixture& f, int count) {
-    std::vector<RaceFixture::Racer> out;
-    for (int k = 0; k < count; ++k) {
-        auto r = f.AddRacer("R" + std::to_string(k + 1), float(-10 * k));
+// Racers standing still with their completion set by hand (their trackers stay off).
+Racers StillRacers(RaceFixture& f, const std::vector<float>& completions) {
+    Racers out;
+    for (size_t k = 0; k < completions.size(); ++k) {
+        auto r = f.AddRacer("R" + std::to_string(k + 1), -10.0f * float(k));
         r.tracker->SetEnabled(false);
         r.rider->SetEnabled(false);
+        r.tracker->raceCompletion = completions[k];
         out.push_back(r);
     }
     f.Ready();
     return out;
 }
 
+std::vector<int> Ranks(const Racers& racers) {
+    std::vector<int> out;
+    for (auto& r : racers) out.push_back(r.stats->rank);
+    return out;
+}
+
+using V = std::vector<int>;
+
 }  // namespace
 
 TEST(RankManager, PositionsFollowCompletionFromTheFirstPassOnwards) {
     RaceFixture f(RaceType::Circuit);
-    auto racers = StillRacers(f, 3);
-    racers[0].tracker->raceCompletion = 10;
-    racers[1].tracker->raceCompletion = 30;
-    racers[2].tracker->raceCompletion = 20;
+    Racers racers = StillRacers(f, {10, 30, 20});
     EXPECT_EQ(f.ranks->racerRanks.size(), 3u) << "trimmed to one record per racer";
     f.Run(0.08f);  // the first pass comes 0.1 s after the ranking's first frame
-    EXPECT_EQ(racers[0].stats->rank, 0);
+    EXPECT_EQ(Ranks(racers), (V{0, 0, 0}));
     f.Run(0.04f);
-    EXPECT_EQ(racers[1].stats->rank, 1);
-    EXPECT_EQ(racers[2].stats->rank, 2);
-    EXPECT_EQ(racers[0].stats->rank, 3);
+    EXPECT_EQ(Ranks(racers), (V{3, 1, 2}));
 
     racers[0].tracker->raceCompletion = 40;
     f.Run(0.4f);
-    EXPECT_EQ(racers[0].stats->rank, 3) << "positions lag the sort until the next pass";
+    EXPECT_EQ(Ranks(racers), (V{3, 1, 2})) << "positions lag the sort until the next pass";
     f.Run(0.1f);
-    EXPECT_EQ(racers[0].stats->rank, 1);
-    EXPECT_EQ(racers[1].stats->rank, 2);
-    EXPECT_EQ(racers[2].stats->rank, 3);
+    EXPECT_EQ(Ranks(racers), (V{1, 2, 3}));
 }
 
 TEST(RankManager, EqualCompletionKeepsThePreviousOrder) {
     RaceFixture f(RaceType::Circuit);
-    auto racers = StillRacers(f, 3);
-    racers[0].tracker->raceCompletion = 5;
-    racers[1].tracker->raceCompletion = 7;
-    racers[2].tracker->raceCompletion = 6;
+    Racers racers = StillRacers(f, {5, 7, 6});
     f.Run(0.2f);
-    ASSERT_EQ(racers[1].stats->rank, 1);
-    ASSERT_EQ(racers[2].stats->rank, 2);
+    ASSERT_EQ(Ranks(racers), (V{3, 1, 2}));
     for (auto& r : racers) r.tracker->raceCompletion = 12.34f;
     for (int pass = 0; pass < 4; ++pass) {
         f.Run(0.5f);
-        EXPECT_EQ(racers[1].stats->rank, 1);
-        EXPECT_EQ(racers[2].stats->rank, 2);
-        EXPECT_EQ(racers[0].stats->rank, 3);
+        EXPECT_EQ(Ranks(racers), (V{3, 1, 2}));
     }
     // One rounding step is enough to pass.
     racers[0].tracker->raceCompletion = 12.35f;
     f.Run(0.5f);
-    EXPECT_EQ(racers[0].stats->rank, 1);
+    EXPECT_EQ(Ranks(racers), (V{1, 2, 3}));
 }
 
 TEST(RankManager, SpeedTrapSumLeadsWhateverTheTrackPosition) {
     RaceFixture f(RaceType::SpeedTrap);
-    auto racers = StillRacers(f, 2);
-    racers[0].tracker->raceCompletion = 60;
+    Racers racers = StillRacers(f, {60, 5});
     racers[0].stats->speedRecord = 100;
-    racers[1].tracker->raceCompletion = 5;
     racers[1].stats->speedRecord = 240;
     f.Run(0.2f);
-    EXPECT_EQ(racers[1].stats->rank, 1);
-    EXPECT_EQ(racers[0].stats->rank, 2);
+    EXPECT_EQ(Ranks(racers), (V{2, 1}));
 }
 
 TEST(RankManager, DriftMedalRanks) {
@@ -90,17 +85,16 @@ TEST(RankManager, DriftMedalRanks) {
 
 TEST(RankManager, DriftRaceRanksByMedalNotByPosition) {
     RaceFixture f(RaceType::Drift);
-    auto racers = StillRacers(f, 1);
+    Racers racers = StillRacers(f, {0});
     f.Run(0.2f);
-    EXPECT_EQ(racers[0].stats->rank, 4) << "no drift points scored";
+    EXPECT_EQ(Ranks(racers), (V{4})) << "no drift points scored";
 }
 
 TEST(RankManager, KnockOutLeavesTheActiveListButNotTheCount) {
     RaceFixture f(RaceType::Elimination);
-    auto racers = StillRacers(f, 4);
-    for (int k = 0; k < 4; ++k) racers[size_t(k)].tracker->raceCompletion = float(40 - 10 * k);
+    Racers racers = StillRacers(f, {40, 30, 20, 10});
     f.Run(0.2f);
-    ASSERT_EQ(racers[3].stats->rank, 4);
+    ASSERT_EQ(Ranks(racers), (V{1, 2, 3, 4}));
     EXPECT_EQ(f.ranks->currentRacers, 4);
 
     Statistics* last = f.race->GetLastPlace();
@@ -114,20 +108,42 @@ TEST(RankManager, KnockOutLeavesTheActiveListButNotTheCount) {
     for (int k = 0; k < 3; ++k) racers[size_t(k)].tracker->raceCompletion += 20;
     racers[3].tracker->raceCompletion = 99;  // no longer read
     f.Run(1);
-    EXPECT_EQ(racers[3].stats->rank, 4);
+    EXPECT_EQ(Ranks(racers), (V{1, 2, 3, 4}));
     EXPECT_EQ(f.race->GetLastPlace(), racers[2].stats);
     EXPECT_EQ(f.ranks->racerRanks[3].racer.Get(), racers[3].object);
 }
 
 TEST(RankManager, DestroyedRacerIsSkipped) {
     RaceFixture f(RaceType::Circuit);
-    auto racers = StillRacers(f, 3);
-    racers[0].tracker->raceCompletion = 3;
-    racers[1].tracker->raceCompletion = 2;
-    racers[2].tracker->raceCompletion = 1;
+    Racers racers = StillRacers(f, {3, 2, 1});
     f.Run(0.2f);
     f.world.Destroy(racers[1].object);
     f.Run(1);
     EXPECT_EQ(racers[0].stats->rank, 1);
     EXPECT_GE(racers[2].stats->rank, 2);
+}
+
+TEST(RankManager, MoreThanAHundredRacersAreReportedAndOnlyTheRecordsThereAreUsed) {
+    rl::test::LogCapture log;
+    RaceFixture f(RaceType::Circuit);
+    Racers racers = StillRacers(f, std::vector<float>(101, 1.0f));
+    EXPECT_EQ(f.ranks->currentRacers, 101);
+    EXPECT_EQ(f.ranks->racerRanks.size(), 100u);
+    EXPECT_TRUE(log.Contains("RankManager: 101 racers in the race, only 100 are ranked (at most 100)"));
+    f.Run(0.2f);
+    EXPECT_EQ(racers[100].stats->rank, 0) << "the racer without a record is never ranked";
+}
+
+TEST(Ranker, CompareOrdersNotANumberBelowEverything) {
+    const float nan = std::nanf("");
+    struct Case {
+        float x, y;
+        int result;
+    } cases[] = {{1, 2, -1}, {2, 1, 1}, {3, 3, 0}, {nan, -1e9f, -1}, {-1e9f, nan, 1}, {nan, nan, 0}};
+    for (const Case& k : cases) {
+        Ranker x, y;
+        x.raceCompletion = k.x;
+        y.raceCompletion = k.y;
+        EXPECT_EQ(Ranker::Compare(x, y), k.result) << k.x << " vs " << k.y;
+    }
 }
