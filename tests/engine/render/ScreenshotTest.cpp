@@ -1,9 +1,6 @@
 // The real renderer under Xvfb: the test scene is drawn in a child process started through
 // xvfb-run (so no display is needed here), then regions of its screenshot are checked.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,26 +13,13 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Screen.h"
 #include "tests/support/RenderTestScene.h"
+#include "tests/support/XvfbChild.h"
 
 namespace rl {
 namespace {
 
 constexpr const char* kChildEnv = "RL_RENDER_SCREENSHOT";
 constexpr int kWidth = 1280, kHeight = 720;
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string p = path;
-    for (size_t start = 0; start <= p.size();) {
-        size_t end = p.find(':', start);
-        std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return false;
-}
 
 // Image coordinates (top-left origin) of a world point seen by the camera.
 nlohmann::json Probe(const Camera& cam, const Vector3& world) {
@@ -112,22 +96,12 @@ TEST(RenderScreenshotChild, DrawTestScene) {
 }
 
 TEST(RenderScreenshot, TestScene) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the screenshot test needs it";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("rl_render_" + std::to_string(getpid()));
+    if (!test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the screenshot test needs it";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("rl_render_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string png = (dir / "scene.png").string();
 
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv(kChildEnv, png.c_str(), 1);
-        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        execlp("timeout", "timeout", "300", "xvfb-run", "-a", "-s", "-screen 0 1280x720x24", self.c_str(),
-               "--gtest_filter=RenderScreenshotChild.DrawTestScene", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    int status = test::RunUnderXvfb(kChildEnv, png, "RenderScreenshotChild.DrawTestScene");
     if (std::filesystem::exists(png + ".nogl")) GTEST_SKIP() << "Xvfb gave no GL 3.3 context (is Mesa's libgl1-mesa-dri installed?)";
     ASSERT_TRUE(std::filesystem::exists(png)) << "the drawing process wrote no screenshot (exit status " << status << ")";
     int w = 0, h = 0;
