@@ -1,0 +1,392 @@
+#include "game/vehicle/BikeController.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+
+namespace Pelotan {
+
+using rl::Quaternion;
+using rl::Vector3;
+
+BikeController::BikeController() : wheelbarRestrictCurve(DefaultRestrictCurve()) {}
+
+rl::Curve BikeController::DefaultRestrictCurve() { return rl::Curve({{0, 20, 0, 0}, {100, 1, 0, 0}}); }
+
+void BikeController::Describe(rl::FieldTable<BikeController>& f) {
+    f.Add("coll_frontWheel", &BikeController::coll_frontWheel)
+        .Add("coll_rearWheel", &BikeController::coll_rearWheel)
+        .Add("meshFrontWheel", &BikeController::meshFrontWheel)
+        .Add("meshRearWheel", &BikeController::meshRearWheel)
+        .Add("isFrontWheelInAir", &BikeController::isFrontWheelInAir)
+        .Add("isRearWheelInAir", &BikeController::isRearWheelInAir)
+        .Add("stiffPowerGain", &BikeController::stiffPowerGain)
+        .Add("crashAngle01", &BikeController::crashAngle01)
+        .Add("crashAngle02", &BikeController::crashAngle02)
+        .Add("crashAngle03", &BikeController::crashAngle03)
+        .Add("crashAngle04", &BikeController::crashAngle04)
+        .Add("CoM", &BikeController::CoM)
+        .Add("normalCoM", &BikeController::normalCoM)
+        .Add("CoMWhenCrahsed", &BikeController::CoMWhenCrahsed)
+        .Add("rearPendulumn", &BikeController::rearPendulumn)
+        .Add("steeringWheel", &BikeController::steeringWheel)
+        .Add("suspensionFront_down", &BikeController::suspensionFront_down)
+        .Add("wheelbarRestrictCurve", &BikeController::wheelbarRestrictCurve)
+        .Add("frontBrakePower", &BikeController::frontBrakePower)
+        .Add("EngineTorque", &BikeController::EngineTorque)
+        .Add("airRes", &BikeController::airRes)
+        .Add("MaxEngineRPM", &BikeController::MaxEngineRPM)
+        .Add("EngineRedline", &BikeController::EngineRedline)
+        .Add("MinEngineRPM", &BikeController::MinEngineRPM)
+        .Add("GearRatio", &BikeController::GearRatio);
+}
+
+// ---- small helpers ------------------------------------------------------------------------------
+
+Vector3 BikeController::BodyAngles() const { return m_body->Rotation().EulerAngles(); }
+
+Vector3 BikeController::Marker() const { return CoM ? CoM->transform.LocalPosition() : Vector3{}; }
+
+void BikeController::SetMarker(float x, float y, float z) {
+    if (CoM) CoM->transform.SetLocalPosition({x, y, z});
+}
+
+// Copies the marker's local position into the body's centre of mass.
+void BikeController::Push() {
+    if (CoM && m_body) m_body->SetCenterOfMass(CoM->transform.LocalPosition());
+}
+
+void BikeController::SetPitch(float pitch) {
+    Vector3 e = BodyAngles();
+    m_body->SetRotation(Quaternion::Euler(pitch, e.y, e.z));
+}
+
+void BikeController::SetFrontSpring(float spring) { coll_frontWheel->suspensionSpring.spring = spring; }
+void BikeController::SetRearSpring(float spring) { coll_rearWheel->suspensionSpring.spring = spring; }
+
+void BikeController::SetSidewaysStiffness(rl::WheelCollider& w, float stiffness) {
+    rl::WheelFrictionCurve c = w.sidewaysFriction;
+    c.stiffness = stiffness;
+    w.sidewaysFriction = c;
+}
+
+// ---- first frame --------------------------------------------------------------------------------
+
+void BikeController::OnFirstFrame() {
+    outsideControls = Object().GetComponentInParent<controlHub>();
+    m_body = Object().GetComponentInParent<rl::Rigidbody>();
+    if (!outsideControls || !m_body || !coll_frontWheel || !coll_rearWheel || !CoM || GearRatio.empty()) {
+        rl::Log::Error(rl::Str("BikeController on \"", Name(),
+                               "\" needs a controlHub, a Rigidbody, both wheel colliders, the CoM marker and at least one gear"));
+        SetEnabled(false);
+        return;
+    }
+    // Moving the centre of mass must never change the inertia: write the tensor back.
+    Vector3 inertia = m_body->InertiaTensor();
+    m_body->SetCenterOfMass(CoM->transform.LocalPosition());
+    m_body->SetInertiaTensor(inertia);
+    m_body->interpolation = rl::RigidbodyInterpolation::Interpolate;
+    frontBrakePower *= 30;
+    EngineTorque *= 20;
+    normalRearSuspSpring = int(coll_rearWheel->suspensionSpring.spring);
+    normalFrontSuspSpring = int(coll_frontWheel->suspensionSpring.spring);
+    baseDistance = coll_frontWheel->GetTransform().LocalPosition().z - coll_rearWheel->GetTransform().LocalPosition().z;
+    outsideControls->MaxEngineRPM = MaxEngineRPM;
+}
+
+// ---- physics step -------------------------------------------------------------------------------
+
+void BikeController::OnPhysicsStep() {
+    controlHub* hub = outsideControls.Get();
+    rl::Rigidbody* body = m_body.Get();
+    rl::WheelCollider* front = coll_frontWheel.Get();
+    rl::WheelCollider* rear = coll_rearWheel.Get();
+    if (!hub || !body || !front || !rear) return;
+    const float dt = GetTime().DeltaTime();
+
+    // 1. Engine speed, held at the redline for the sound; the hub keeps the raw value.
+    float r = rear->Rpm() * GearRatio[size_t(CurrentGear)];
+    EngineRPM = r;
+    hub->EngineRPM = r;
+    if (EngineRPM > EngineRedline) EngineRPM = MaxEngineRPM;
+
+    // 2. Gears.
+    ShiftGears();
+    hub->currentGear = CurrentGear + 1;
+
+    // 3. Wheel visuals and ground probes.
+    ApplyLocalPositionToVisuals(*front);
+    ApplyLocalPositionToVisuals(*rear);
+
+    // 4. Swing arm follows the rear wheel's height.
+    if (rearPendulumn && meshRearWheel) {
+        Vector3 e = rearPendulumn->transform.LocalEulerAngles();
+        rearPendulumn->transform.SetLocalEulerAngles({meshRearWheel->transform.LocalPosition().y * 100 - 8, e.y, e.z});
+    }
+    // 5. Fork.
+    if (suspensionFront_down && meshFrontWheel) {
+        Vector3 fork = suspensionFront_down->transform.LocalPosition();
+        fork.y = meshFrontWheel->transform.LocalPosition().y - 0.15f;
+        suspensionFront_down->transform.SetLocalPosition(fork);
+        Vector3 wheel = meshFrontWheel->transform.LocalPosition();
+        wheel.z += (fork.y + 0.4f) / -5.0f;
+        meshFrontWheel->transform.SetLocalPosition(wheel);
+    }
+
+    // 6. Restart routine while crashed, otherwise speed-dependent drag.
+    float speed = body->Velocity().Magnitude();
+    if (crashed) {
+        waitforrestar(2);
+    } else {
+        body->drag = speed / 210 * airRes;
+        body->angularDrag = speed / 20 + 7;
+    }
+
+    // 7. Speed in km/h with one decimal, halves to even.
+    bikeSpeed = rl::Mathf::Round(speed * 3.6f * 10) * 0.1f;
+    hub->currentSpeed = bikeSpeed;
+    // 8.
+    isReverseOn = hub->reverse;
+
+    // 9. Drive.
+    if (!crashed && !isReverseOn && hub->gas > 0) {
+        front->brakeTorque = 0;
+        rear->motorTorque = EngineTorque * hub->gas;
+        SetMarker(Marker().x, normalCoM, tmpMassShift);
+        Push();
+    }
+    // 10. Reverse drive.
+    if (!crashed && hub->thang > 0 && isReverseOn) {
+        rear->motorTorque = bikeSpeed * 50 - hub->thang * EngineTorque / 10;
+        SetMarker(Marker().x, normalCoM, tmpMassShift);
+        Push();
+    }
+
+    // 11.
+    float p = BodyAngles().x;
+
+    // 12. Wheelie.
+    if (!crashed && hub->bocdau && !isReverseOn) {
+        front->brakeTorque = 0;
+        float a = (p >= 0 && p < 40) ? 360 : p;
+        body->angularDrag = 40;
+        p = a - 40 * dt;
+        if (p > 40 && p < 320 && hub->antiBocDau) p = 320;
+        SetPitch(p);
+        Vector3 m = Marker();
+        SetMarker(m.x, m.y, tmpMassShift - (2 - baseDistance / 1.4f));
+        float roll = BodyAngles().z;
+        float l = 0;
+        if (roll < 70) l = std::min(roll / 30, 0.5f);
+        if (roll > 290) l = std::min((360 - roll) / 30, 0.5f);
+        float s = bikeSpeed / 3 / 100;
+        float h = s + l > 0.5f ? 0.5f : s;
+        m = Marker();
+        SetMarker(m.x, baseDistance / 2.8f - 1 - h, m.z);
+        Push();
+        float pitch = BodyAngles().x;
+        if (pitch > 200) {
+            float spring = (360 - pitch) * 500 + float(normalRearSuspSpring);
+            if (spring >= float(normalRearSuspSpring) + 20000) spring = float(normalRearSuspSpring) + 20000;
+            SetRearSpring(spring);
+        }
+    } else {
+        RearSuspensionRestoration();
+    }
+
+    // 13. Front brake.
+    if (!crashed && hub->thang > 0 && !isFrontWheelInAir && !isReverseOn) {
+        front->brakeTorque = hub->thang * frontBrakePower;
+        rear->motorTorque = 0;
+        Push();
+        forgeBlocked = true;
+    } else {
+        float n = float(normalFrontSuspSpring);
+        FrontSuspensionRestoration(int(n - 1.5f * n * std::min(Marker().z, 0.5f)));
+    }
+
+    // 14. Stoppie.
+    if (hub->bocduoi) {
+        if (bikeSpeed > 10) {
+            body->angularDrag = 40;
+            float q = p + bikeSpeed * dt - bikeSpeed / 5 * dt;
+            if (q > 45 && q < 315 && hub->antiBocDuoi) q = 45;
+            SetPitch(q);
+        } else if (!crashed) {
+            Vector3 e = BodyAngles();
+            if ((e.z < 45 || e.z > 315) && (e.x < 35 || e.x > 325)) {
+                Vector3 m = Marker();
+                SetMarker(m.x, normalCoM, m.z);
+            }
+        }
+    }
+
+    // 15. Rear brake and grip.
+    if (!crashed && hub->thang > 0 && !isReverseOn) {
+        rear->brakeTorque = hub->thang * frontBrakePower * 0.5f;
+        front->motorTorque = 0;
+        float pitch = BodyAngles().x;
+        if (pitch > 180 && pitch < 350) {
+            Vector3 m = Marker();
+            SetMarker(m.x, m.y, tmpMassShift);
+        }
+        SetSidewaysStiffness(*front, 1 + 3 * tmpMassShift - 0.5f * stiffPowerGain);
+    } else {
+        rear->brakeTorque = 0;
+        SetSidewaysStiffness(*rear, 1 - stiffPowerGain);
+        SetSidewaysStiffness(*front, 1 - stiffPowerGain);
+    }
+
+    // 16. Steering.
+    tempMaxWheelAngle = wheelbarRestrictCurve.Evaluate(bikeSpeed);
+    if (crashed || hub->Horizontal == 0) {
+        front->steerAngle = 0;
+    } else {
+        front->steerAngle = tempMaxWheelAngle * hub->Horizontal;
+        if (steeringWheel) {
+            Quaternion w = front->GetTransform().Rotation();
+            steeringWheel->transform.SetRotation(w * Quaternion::Euler(0, front->steerAngle, w.z));
+        }
+    }
+
+    // 17, 18. Rider's weight shifts.
+    if (hub->VerticalMassShift > 0) {
+        tmpMassShift = hub->VerticalMassShift / 12.5f;
+        Vector3 m = Marker();
+        SetMarker(m.x, m.y, tmpMassShift);
+        Push();
+    }
+    if (hub->VerticalMassShift < 0) {
+        tmpMassShift = hub->VerticalMassShift / 12.5f;
+        Vector3 m = Marker();
+        SetMarker(m.x, m.y, tmpMassShift);
+        Push();
+    }
+    if (hub->HorizontalMassShift < 0) {
+        Vector3 m = Marker();
+        SetMarker(hub->HorizontalMassShift / 40, m.y, m.z);
+        Push();
+    }
+    if (hub->HorizontalMassShift > 0) {
+        Vector3 m = Marker();
+        SetMarker(hub->HorizontalMassShift / 40, m.y, m.z);
+        Push();
+    }
+
+    // 19. Coasting (also whenever braking with the front wheel in the air).
+    if ((!crashed && hub->gas == 0 && hub->thang == 0) || (hub->thang > 0 && isFrontWheelInAir)) {
+        SetMarker(Marker().x, normalCoM, tmpMassShift);
+        front->motorTorque = rear->motorTorque = 0;
+        front->brakeTorque = rear->brakeTorque = 0;
+        Push();
+    }
+    // 20, 21.
+    if (hub->VerticalMassShift == 0) {
+        Vector3 m = Marker();
+        SetMarker(m.x, m.y, 0);
+        tmpMassShift = 0;
+    }
+    if (hub->HorizontalMassShift == 0) {
+        Vector3 m = Marker();
+        SetMarker(0, m.y, m.z);
+    }
+
+    // 22. Restart: upright and still.
+    if (hub->restartBike) {
+        crashed = false;
+        hub->crashed = false;
+        body->SetRotation(Quaternion::Euler(0, BodyAngles().y, 0));
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+        SetMarker(0, normalCoM, 0);
+        front->motorTorque = rear->motorTorque = 0;
+        front->brakeTorque = rear->brakeTorque = 0;
+        Push();
+    }
+
+    // 23. Crash test, every step.
+    Vector3 e = BodyAngles();
+    if ((crashAngle01 <= e.z && e.z <= crashAngle02) || (crashAngle03 <= e.x && e.x <= crashAngle04)) {
+        body->drag = 0.1f;
+        body->angularDrag = 0.01f;
+        crashed = true;
+        SetMarker(0, CoMWhenCrahsed, 0);
+        Push();
+    }
+    // 24.
+    if (crashed) rear->motorTorque = 0;
+}
+
+void BikeController::ShiftGears() {
+    const float rpm0 = EngineRPM;
+    const int n = int(GearRatio.size());
+    if (rpm0 >= MaxEngineRPM) {
+        for (int i = 0; i < n; ++i) {
+            if (coll_rearWheel->Rpm() * GearRatio[size_t(i)] < MaxEngineRPM) {
+                CurrentGear = i;
+                break;
+            }
+        }
+    }
+    if (rpm0 <= MinEngineRPM) {
+        for (int i = n - 1; i >= 0; --i) {
+            if (coll_rearWheel->Rpm() * GearRatio[size_t(i)] > MinEngineRPM) {
+                CurrentGear = i;
+                break;
+            }
+        }
+    }
+}
+
+void BikeController::ApplyLocalPositionToVisuals(rl::WheelCollider& w) {
+    rl::Transform& t = w.GetTransform();
+    if (t.ChildCount() == 0) return;
+    rl::Transform& visual = *t.Child(0);
+    wheelCCenter = t.TransformPoint(w.center);
+    Vector3 up = t.Up();
+    bool isFront = w.Object().Name() == "coll_front_wheel";
+    if (rl::Physics::Raycast(wheelCCenter, -up, hit, w.suspensionDistance + w.radius)) {
+        visual.SetPosition(hit.point + up * w.radius);
+        if (isFront) isFrontWheelInAir = false;
+    } else {
+        visual.SetPosition(wheelCCenter - up * w.suspensionDistance);
+        if (isFront) isFrontWheelInAir = true;
+    }
+    Vector3 e = visual.LocalEulerAngles();
+    visual.SetLocalEulerAngles({e.x, w.steerAngle - e.z, e.z});
+    visual.Rotate({GetTime().DeltaTime() * (w.Rpm() / 60 * 360), 0, 0}, true);
+}
+
+void BikeController::RearSuspensionRestoration() {
+    if (coll_rearWheel->suspensionSpring.spring > float(normalRearSuspSpring))
+        SetRearSpring(coll_rearWheel->suspensionSpring.spring - 500);
+}
+
+void BikeController::FrontSuspensionRestoration(int sprWeakness) {
+    if (forgeBlocked) {
+        SetFrontSpring(float(sprWeakness));
+        forgeBlocked = false;
+    }
+    if (coll_frontWheel->suspensionSpring.spring < float(normalFrontSuspSpring))
+        SetFrontSpring(coll_frontWheel->suspensionSpring.spring + 500);
+}
+
+rl::Routine BikeController::waitforrestar(float seconds) {
+    co_await rl::WaitSeconds{seconds};
+    if (controlHub* hub = outsideControls.Get()) {
+        hub->restartBike = true;
+        hub->respawn = true;
+    }
+    co_await rl::WaitSeconds{seconds / 100};
+    if (controlHub* hub = outsideControls.Get()) {
+        hub->restartBike = false;
+        hub->respawn = false;
+    }
+}
+
+void BikeController::khoiDong() { waitforrestar(2); }
+
+}  // namespace Pelotan

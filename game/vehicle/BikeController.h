@@ -1,0 +1,90 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Curve.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "game/vehicle/controlHub.h"
+
+namespace Pelotan {
+
+// The motorbike physics: every physics step it turns the hub's controls into wheel torques, braking,
+// steering and body pose, and writes speed, gear and engine speed back. Wheelie, stoppie and crash are
+// scripted pose changes with fixed rates and clamps, not emergent behaviour.
+class BikeController : public rl::Component {
+    RL_COMPONENT(BikeController)
+public:
+    BikeController();
+
+    rl::Ref<rl::WheelCollider> coll_frontWheel;
+    rl::Ref<rl::WheelCollider> coll_rearWheel;
+    rl::Ref<rl::SceneObject> meshFrontWheel;
+    rl::Ref<rl::SceneObject> meshRearWheel;
+    bool isFrontWheelInAir = true;
+    bool isRearWheelInAir = true;  // kept for the data layout; nothing updates or reads it
+    float stiffPowerGain = 0;
+    float tmpMassShift = 0;
+    bool crashed = false;
+    float crashAngle01 = 60;   // roll window
+    float crashAngle02 = 300;
+    float crashAngle03 = 60;   // pitch window
+    float crashAngle04 = 290;
+    rl::Ref<rl::SceneObject> CoM;  // centre-of-mass marker
+    float normalCoM = -0.5f;
+    float CoMWhenCrahsed = 0.3f;
+    rl::Ref<rl::SceneObject> rearPendulumn;         // swing arm
+    rl::Ref<rl::SceneObject> steeringWheel;         // handlebars
+    rl::Ref<rl::SceneObject> suspensionFront_down;  // lower fork
+    int normalFrontSuspSpring = 0;
+    int normalRearSuspSpring = 0;
+    bool forgeBlocked = true;
+    float baseDistance = 0;
+    rl::Curve wheelbarRestrictCurve;
+    float tempMaxWheelAngle = 0;
+    rl::Vector3 wheelCCenter;
+    rl::RaycastHit hit;
+    float bikeSpeed = 0;
+    bool isReverseOn = false;
+    float frontBrakePower = 100;
+    float EngineTorque = 10;
+    float airRes = 1;
+    float MaxEngineRPM = 11000;
+    float EngineRedline = 12000;
+    float MinEngineRPM = 3000;
+    float EngineRPM = 0;
+    std::vector<float> GearRatio{12.0f};
+    int CurrentGear = 0;
+    rl::Ref<controlHub> outsideControls;
+    rl::Ref<rl::Rigidbody> m_body;
+
+    static void Describe(rl::FieldTable<BikeController>& f);
+
+    void OnFirstFrame() override;
+    void OnPhysicsStep() override;
+
+    void ShiftGears();
+    void ApplyLocalPositionToVisuals(rl::WheelCollider& w);
+    void RearSuspensionRestoration();
+    void FrontSuspensionRestoration(int sprWeakness);
+    rl::Routine waitforrestar(float seconds);
+    // Starts the restart routine with 2 s; for a UI binding.
+    void khoiDong();
+
+    // The default largest steer angle by speed: 20 degrees standing, 1 degree from 100 km/h.
+    static rl::Curve DefaultRestrictCurve();
+
+private:
+    void Push();
+    void SetMarker(float x, float y, float z);
+    void SetPitch(float pitch);
+    void SetFrontSpring(float spring);
+    void SetRearSpring(float spring);
+    void SetSidewaysStiffness(rl::WheelCollider& w, float stiffness);
+    rl::Vector3 BodyAngles() const;
+    rl::Vector3 Marker() const;
+};
+
+}  // namespace Pelotan

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "tests/game/vehicle/BikeRig.h"
+
+using Pelotan::test::BikeRig;
+
+namespace {
+// Lets the bike settle on its suspension before a rule is checked.
+void Settle(BikeRig& rig) { rig.RunSeconds(1.0f); }
+}  // namespace
+
+TEST(BikeRules, RedlineHoldsOnlyTheControllersEngineSpeed) {
+    BikeRig rig;
+    Settle(rig);
+    auto* rear = rig.controller->coll_rearWheel.Get();
+    float ratio = rig.controller->GearRatio[0];
+    float targetRpm = rig.controller->EngineRedline * 1.2f / ratio;  // wheel rpm giving 120% of the redline
+    float hubRpm = 0, ownRpm = 0;
+    rig.probe->onStep = [&] {
+        hubRpm = rig.hub->EngineRPM;
+        ownRpm = rig.controller->EngineRPM;
+    };
+    rear->SetSpin(targetRpm * 2 * 3.14159265f / 60);
+    rig.Step();
+    EXPECT_NEAR(hubRpm, rig.controller->EngineRedline * 1.2f, 1.0f);
+    EXPECT_EQ(ownRpm, rig.controller->MaxEngineRPM);
+}
+
+TEST(BikeRules, SpeedHasOneDecimalRoundedHalfToEven) {
+    BikeRig rig;
+    Settle(rig);
+    for (float kmh : {0.0f, 12.25f, 33.35f, 99.99f, 187.65f}) {
+        float seen = -1, expected = 0;
+        rig.probe->onStep = [&] {
+            seen = rig.hub->currentSpeed;
+            expected = rl::Mathf::Round(rig.body->Velocity().Magnitude() * 3.6f * 10) * 0.1f;
+        };
+        rig.SetForwardSpeed(kmh);
+        rig.Step();
+        EXPECT_FLOAT_EQ(seen, expected) << kmh;
+        EXPECT_NEAR(seen * 10, std::round(seen * 10), 1e-3) << kmh;
+        EXPECT_NEAR(seen, kmh, 0.051f) << kmh;
+    }
+    EXPECT_EQ(rl::Mathf::Round(122.5f) * 0.1f, 12.2f);  // the half-way case the rule is about
+}
+
+struct WheelieCase {
+    float startPitch;
+    bool aid;
+    float expected;
+};
+
+TEST(BikeRules, WheelieRaisesTheNoseAt40DegreesPerSecond) {
+    const float dt = 0.02f;
+    const WheelieCase cases[] = {
+        {0, false, 360 - 40 * dt},      // level: from 360
+        {20, false, 360 - 40 * dt},     // still inside [0, 40): from 360
+        {45, false, 45 - 40 * dt},      // nose down: rises from there
+        {330, true, 330 - 40 * dt},     // aid only acts past 40 degrees up
+        {320.5f, true, 320},            // aid holds 40 degrees up
+        {320.5f, false, 320.5f - 40 * dt},
+    };
+    for (const auto& c : cases) {
+        BikeRig rig;
+        Settle(rig);
+        rig.SetAngles(c.startPitch, 0);
+        rig.hub->bocdau = true;
+        rig.hub->antiBocDau = c.aid;
+        float pitch = -1;
+        rig.probe->onStep = [&] { pitch = rig.Angles().x; };
+        rig.Step();
+        EXPECT_NEAR(pitch, c.expected, 0.05f) << c.startPitch << (c.aid ? " with aid" : "");
+    }
+}
+
+TEST(BikeRules, StoppieOnlyAboveTenKmh) {
+    for (float kmh : {8.0f, 50.0f}) {
+        BikeRig rig;
+        Settle(rig);
+        rig.SetForwardSpeed(kmh);
+        rig.SetAngles(0, 0);
+        rig.hub->bocduoi = true;
+        float before = rig.Angles().x, after = -1, speed = 0;
+        rig.probe->onStep = [&] {
+            after = rig.Angles().x;
+            speed = rig.controller->bikeSpeed;
+        };
+        rig.Step();
+        float expected = speed > 10 ? before + speed * 0.02f - speed / 5 * 0.02f : before;
+        EXPECT_NEAR(after, expected, 0.05f) << kmh;
+        if (kmh > 10) EXPECT_GT(after, 0.5f);
+    }
+}
+
+TEST(BikeRules, SteeringLimitFollowsTheRestrictCurve) {
+    const struct {
+        float kmh, limit;
+    } cases[] = {{0, 20}, {50, 10.5f}, {100, 1}, {150, 1}};
+    for (auto c : cases) {
+        BikeRig rig;
+        Settle(rig);
+        rig.hub->Horizontal = 1;
+        float steer = -1;
+        rig.probe->onStep = [&] { steer = rig.controller->coll_frontWheel->steerAngle; };
+        rig.SetForwardSpeed(c.kmh);
+        rig.Step();
+        EXPECT_NEAR(steer, c.limit, 0.15f) << c.kmh;
+    }
+}
+
+TEST(BikeRules, ReverseAtStandstillDrivesBackwards) {
+    BikeRig rig;
+    Settle(rig);
+    rig.hub->reverse = true;
+    rig.hub->thang = 1.112f;
+    float torque = 0;
+    rig.probe->onStep = [&] { torque = rig.controller->coll_rearWheel->motorTorque; };
+    rig.Step();
+    EXPECT_NEAR(torque, -(1.112f / 10) * rig.controller->EngineTorque, 0.5f);
+    rig.RunSeconds(2);
+    EXPECT_LT(rig.bike->transform.InverseTransformDirection(rig.body->Velocity()).z, -0.2f);
+}
+
+TEST(BikeRules, FrontBrakeDoesNothingInTheAir) {
+    BikeRig rig(/*templateName=*/"Falcon600", /*withGround=*/false);
+    rig.hub->thang = 1;
+    float front = -1, rear = -1;
+    rig.probe->onStep = [&] {
+        front = rig.controller->coll_frontWheel->brakeTorque;
+        rear = rig.controller->coll_rearWheel->brakeTorque;
+    };
+    rig.Steps(3);
+    EXPECT_TRUE(rig.controller->isFrontWheelInAir);
+    EXPECT_EQ(front, 0.0f);
+    EXPECT_EQ(rear, 0.0f);  // coasting clears every torque
+}
+
+TEST(BikeRules, CrashRestartsAfterTwoSecondsAndHoldsTheBikeForAboutTwoMore) {
+    BikeRig rig;
+    Settle(rig);
+    rig.SetAngles(0, 80);  // lying on its side
+    rig.Step();
+    ASSERT_TRUE(rig.controller->crashed);
+    int restartSteps = 0, respawnSteps = 0;
+    double firstRestart = -1, lastRestart = -1;
+    double crashTime = rig.world->time.gameTime;
+    rig.probe->onStep = [&] {
+        if (rig.hub->restartBike) {
+            ++restartSteps;
+            if (firstRestart < 0) firstRestart = rig.world->time.Now() - crashTime;
+            lastRestart = rig.world->time.Now() - crashTime;
+        }
+        if (rig.hub->respawn) ++respawnSteps;
+    };
+    rig.RunSeconds(1.9f);
+    EXPECT_EQ(restartSteps, 0);
+    EXPECT_TRUE(rig.controller->crashed);
+    rig.RunSeconds(3.5f);
+    EXPECT_NEAR(firstRestart, 2.0, 0.06);
+    EXPECT_GT(lastRestart, 3.5);  // later routines keep pulsing
+    EXPECT_GT(restartSteps, 10);
+    EXPECT_EQ(respawnSteps, restartSteps);
+    EXPECT_FALSE(rig.controller->crashed);
+    rl::Vector3 e = rig.Angles();
+    EXPECT_TRUE(e.z < 5 || e.z > 355) << e.z;
+    EXPECT_LT(rig.body->Velocity().Magnitude(), 0.5f);
+}

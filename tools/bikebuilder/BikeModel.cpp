@@ -1,0 +1,219 @@
+#include "tools/bikebuilder/BikeModel.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "game/vehicle/BikeController.h"
+#include "game/vehicle/controlHub.h"
+
+namespace bikebuilder {
+
+using rl::Color;
+using rl::Quaternion;
+using rl::SceneObject;
+using rl::Vector3;
+
+namespace {
+
+Color ParseColour(const std::string& hex) {
+    unsigned v = std::stoul(hex.substr(1), nullptr, 16);
+    return {float((v >> 16) & 0xff) / 255.f, float((v >> 8) & 0xff) / 255.f, float(v & 0xff) / 255.f, 1};
+}
+
+struct Palette {
+    std::shared_ptr<rl::Material> paint, accent, tyre, rim, metal, black, seat, headlight, taillight, suit, helmet, visor, glass;
+};
+
+std::shared_ptr<rl::Material> MakeMaterial(const std::string& name, const Color& c, float gloss, rl::ShaderKind kind = rl::ShaderKind::Lit) {
+    auto m = std::make_shared<rl::Material>(name, kind);
+    m->SetColor(c);
+    if (kind == rl::ShaderKind::Lit || kind == rl::ShaderKind::LitTransparent) m->SetFloat("_Glossiness", gloss);
+    return m;
+}
+
+class Builder {
+public:
+    Builder(rl::World& w, const std::string& name, const Palette& p) : world_(w), p_(p), name_(name) {}
+
+    SceneObject* Node(const std::string& name, SceneObject* parent, const Vector3& pos, const Vector3& euler = {}) {
+        SceneObject* o = world_.CreateObject(name, parent ? &parent->transform : nullptr);
+        o->transform.SetLocalPosition(pos);
+        o->transform.SetLocalRotation(Quaternion::Euler(euler));
+        return o;
+    }
+    // A primitive mesh part: "Cube", "Sphere", "Cylinder" (axis Y, height 2) or "Capsule".
+    SceneObject* Part(const std::string& name, SceneObject* parent, const std::string& mesh, const Vector3& pos,
+                      const Vector3& scale, const std::shared_ptr<rl::Material>& mat, const Vector3& euler = {}) {
+        SceneObject* o = Node(name, parent, pos, euler);
+        o->transform.SetLocalScale(scale);
+        auto* r = o->AddComponent<rl::MeshRenderer>();
+        r->mesh = rl::PrimitiveMeshes::ByName(mesh);
+        r->SetSharedMaterial(mat);
+        return o;
+    }
+    // A wheel visual: tyre, rim and hub, spinning about its own x axis.
+    SceneObject* Wheel(const std::string& name, SceneObject* parent, float radius, float width, bool front) {
+        SceneObject* v = Node(name, parent, {});
+        const Vector3 axis{0, 0, 90};
+        Part("Tyre", v, "Cylinder", {}, {radius * 2, width * 0.5f, radius * 2}, p_.tyre, axis);
+        Part("Rim", v, "Cylinder", {}, {radius * 1.45f, width * 0.52f, radius * 1.45f}, p_.rim, axis);
+        Part("Hub", v, "Cylinder", {}, {radius * 0.45f, width * 0.62f, radius * 0.45f}, p_.metal, axis);
+        for (int k = 0; k < 3; ++k)
+            Part("Spoke" + std::to_string(k), v, "Cube", {}, {width * 0.3f, radius * 1.35f, 0.035f}, p_.rim, {float(k) * 60.0f, 0, 0});
+        if (front) Part("BrakeDisc", v, "Cylinder", {width * 0.42f, 0, 0}, {radius * 1.1f, 0.006f, radius * 1.1f}, p_.metal, axis);
+        else Part("Sprocket", v, "Cylinder", {-width * 0.42f, 0, 0}, {radius * 0.8f, 0.008f, radius * 0.8f}, p_.black, axis);
+        return v;
+    }
+
+private:
+    rl::World& world_;
+    const Palette& p_;
+    std::string name_;
+};
+
+// Reads tuning values through the type's declared fields (components and plain records alike).
+template <class T>
+void LoadFields(T& target, const rl::Json& j, std::string& error) {
+    struct Reader : rl::FieldReader {
+        rl::Identifiable* Resolve(const rl::Json&) override { return nullptr; }
+    } reader;
+    if constexpr (std::is_base_of_v<rl::Component, T>) rl::TypeOf<T>().fields.Load(&target, j, reader);
+    else rl::RecordFields<T>().Load(&target, j, reader);
+    for (auto& e : reader.Errors()) error += e + "\n";
+}
+
+}  // namespace
+
+SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) {
+    const std::string name = d.at("name").get<std::string>();
+    const std::string style = d.value("style", std::string("sport"));  // sport, naked, supermoto
+    const float wb = d.value("wheelbase", 1.4f);
+    const float r = d.value("wheelRadius", 0.3f);
+    const float tyreWidth = d.value("tyreWidth", 0.18f);
+    const float travel = d.value("suspensionDistance", 0.12f);
+    const float target = 0.5f;
+
+    Palette p;
+    p.paint = MakeMaterial(name + " Paint", ParseColour(d.value("colour", std::string("#c02020"))), 0.8f);
+    p.accent = MakeMaterial(name + " Accent", ParseColour(d.value("accent", std::string("#f0f0f0"))), 0.7f);
+    p.tyre = MakeMaterial("Tyre", {0.06f, 0.06f, 0.065f}, 0.15f);
+    p.rim = MakeMaterial(name + " Rim", ParseColour(d.value("rimColour", std::string("#2a2a2a"))), 0.6f);
+    p.metal = MakeMaterial("Brushed Metal", {0.62f, 0.63f, 0.66f}, 0.75f);
+    p.black = MakeMaterial("Frame Black", {0.08f, 0.08f, 0.09f}, 0.4f);
+    p.seat = MakeMaterial("Seat", {0.1f, 0.1f, 0.1f}, 0.2f);
+    p.headlight = MakeMaterial("Headlight", {1.0f, 0.97f, 0.85f}, 0, rl::ShaderKind::Unlit);
+    p.taillight = MakeMaterial("Tail Light", {0.9f, 0.05f, 0.05f}, 0, rl::ShaderKind::Unlit);
+    p.suit = MakeMaterial(name + " Leathers", ParseColour(d.value("suitColour", std::string("#202428"))), 0.3f);
+    p.helmet = MakeMaterial(name + " Helmet", ParseColour(d.value("helmetColour", std::string("#f2f2f2"))), 0.9f);
+    p.visor = MakeMaterial("Visor", {0.05f, 0.05f, 0.08f}, 0.95f);
+    p.glass = MakeMaterial("Windscreen", {0.55f, 0.65f, 0.75f, 0.45f}, 0.95f, rl::ShaderKind::LitTransparent);
+
+    Builder b(world, name, p);
+    // The root sits at axle height; everything is laid out along +Z (forward).
+    SceneObject* root = b.Node(name, nullptr, {});
+    auto* body = root->AddComponent<rl::Rigidbody>();
+    body->mass = d.value("mass", 240.0f);
+    auto* box = root->AddComponent<rl::BoxCollider>();
+    box->center = {0, 0.5f, 0};
+    box->size = {0.42f, 0.55f, wb + 0.2f};
+    auto* hub = root->AddComponent<Pelotan::controlHub>();
+    if (d.contains("topSpeed")) hub->topSpeed = d["topSpeed"].get<float>();
+    auto* bike = root->AddComponent<Pelotan::BikeController>();
+
+    SceneObject* com = b.Node("CoM", root, {0, (d.contains("tuning") ? d["tuning"].value("normalCoM", -0.5f) : -0.5f), 0});
+
+    auto makeWheel = [&](const std::string& objName, float z, bool front) {
+        SceneObject* o = b.Node(objName, root, {0, 0, z});
+        auto* w = o->AddComponent<rl::WheelCollider>();
+        w->radius = r;
+        w->suspensionDistance = travel;
+        // At rest the wheel centre sits at the object's origin.
+        w->center = {0, travel * (1 - target), 0};
+        w->suspensionSpring.spring = d.value("spring", 30000.0f);
+        w->suspensionSpring.damper = d.value("damper", 3500.0f);
+        w->suspensionSpring.targetPosition = target;
+        w->mass = d.value("wheelMass", 15.0f);
+        w->wheelDampingRate = d.value("wheelDampingRate", 0.25f);
+        if (d.contains("forwardFriction")) LoadFields(w->forwardFriction, d["forwardFriction"], error);
+        if (d.contains("sidewaysFriction")) LoadFields(w->sidewaysFriction, d["sidewaysFriction"], error);
+        SceneObject* visual = b.Wheel(front ? "FrontWheel" : "RearWheel", o, r, tyreWidth, front);
+        return std::pair{w, visual};
+    };
+    auto [frontCollider, frontVisual] = makeWheel("coll_front_wheel", wb * 0.5f, true);
+    auto [rearCollider, rearVisual] = makeWheel("coll_rear_wheel", -wb * 0.5f, false);
+
+    // Lower fork legs follow the front wheel (second child of the front wheel object).
+    SceneObject* forkLower = b.Node("ForkLower", &frontCollider->Object(), {0, -0.15f, 0});
+    for (float x : {-0.11f, 0.11f}) b.Part("Slider", forkLower, "Cylinder", {x, 0.3f, 0}, {0.055f, 0.22f, 0.055f}, p.metal);
+
+    // Swing arm from its pivot back to the rear axle, sloping 8 degrees at rest.
+    const float armLength = 0.55f;
+    SceneObject* arm = b.Node("SwingArm", root, {0, armLength * 0.139f, -wb * 0.5f + armLength});
+    for (float x : {-0.12f, 0.12f}) b.Part("Arm", arm, "Cube", {x, 0, -armLength * 0.5f}, {0.05f, 0.07f, armLength}, p.black);
+
+    // Handlebars and upper fork: turned with the steering.
+    SceneObject* bars = b.Node("Handlebars", root, {0, 0.78f, wb * 0.5f - 0.16f});
+    float barWidth = style == "supermoto" ? 0.78f : (style == "naked" ? 0.7f : 0.56f);
+    b.Part("Bar", bars, "Cylinder", {0, style == "sport" ? -0.02f : 0.06f, 0}, {0.028f, barWidth * 0.5f, 0.028f}, p.black, {0, 0, 90});
+    for (float x : {-barWidth * 0.5f, barWidth * 0.5f}) b.Part("Grip", bars, "Cylinder", {x, style == "sport" ? -0.02f : 0.06f, 0}, {0.04f, 0.05f, 0.04f}, p.seat, {0, 0, 90});
+    for (float x : {-0.11f, 0.11f}) b.Part("Stanchion", bars, "Cylinder", {x, -0.28f, 0.12f}, {0.045f, 0.3f, 0.045f}, p.metal, {-18, 0, 0});
+    b.Part("TopClamp", bars, "Cube", {0, -0.04f, 0.02f}, {0.3f, 0.04f, 0.1f}, p.black);
+
+    // Body work.
+    SceneObject* bodyWork = b.Node("Body", root, {});
+    b.Part("Frame", bodyWork, "Cube", {0, 0.46f, 0.05f}, {0.22f, 0.08f, wb * 0.62f}, p.black, {-12, 0, 0});
+    b.Part("Engine", bodyWork, "Cube", {0, 0.28f, 0.08f}, {0.36f, 0.34f, 0.42f}, p.black);
+    b.Part("Cylinders", bodyWork, "Cube", {0, 0.46f, 0.2f}, {0.32f, 0.16f, 0.22f}, p.metal, {-25, 0, 0});
+    b.Part("Tank", bodyWork, "Sphere", {0, 0.66f, 0.16f}, {0.36f, 0.24f, 0.5f}, p.paint);
+    b.Part("Seat", bodyWork, "Cube", {0, 0.66f, -0.28f}, {0.26f, 0.07f, 0.42f}, p.seat, {4, 0, 0});
+    b.Part("Tail", bodyWork, "Cube", {0, 0.68f, -0.55f}, {0.22f, 0.12f, 0.36f}, p.paint, {-10, 0, 0});
+    b.Part("TailLight", bodyWork, "Cube", {0, 0.7f, -0.74f}, {0.14f, 0.05f, 0.02f}, p.taillight);
+    b.Part("Exhaust", bodyWork, "Cylinder", {0.16f, 0.3f, -0.45f}, {0.09f, 0.26f, 0.09f}, p.metal, {100, 0, 0});
+    if (style == "sport") {
+        b.Part("Fairing", bodyWork, "Cube", {0, 0.56f, wb * 0.5f - 0.12f}, {0.44f, 0.42f, 0.32f}, p.paint, {-25, 0, 0});
+        b.Part("FairingSide", bodyWork, "Cube", {0, 0.38f, 0.3f}, {0.46f, 0.3f, 0.5f}, p.accent);
+        b.Part("Screen", bodyWork, "Cube", {0, 0.82f, wb * 0.5f - 0.18f}, {0.3f, 0.2f, 0.01f}, p.glass, {-35, 0, 0});
+        b.Part("Headlight", bodyWork, "Cube", {0, 0.58f, wb * 0.5f + 0.02f}, {0.26f, 0.08f, 0.03f}, p.headlight, {-20, 0, 0});
+    } else if (style == "supermoto") {
+        b.Part("NumberPlate", bodyWork, "Cube", {0, 0.8f, wb * 0.5f - 0.08f}, {0.26f, 0.22f, 0.02f}, p.accent, {-20, 0, 0});
+        b.Part("SidePanel", bodyWork, "Cube", {0, 0.58f, -0.35f}, {0.3f, 0.16f, 0.4f}, p.accent);
+        b.Part("Fender", bodyWork, "Cube", {0, 0.55f, wb * 0.5f + 0.05f}, {0.16f, 0.02f, 0.45f}, p.paint);
+        b.Part("Headlight", bodyWork, "Sphere", {0, 0.74f, wb * 0.5f - 0.04f}, {0.09f, 0.09f, 0.05f}, p.headlight);
+    } else {
+        b.Part("Headlight", bodyWork, "Sphere", {0, 0.7f, wb * 0.5f - 0.02f}, {0.17f, 0.17f, 0.1f}, p.headlight);
+        b.Part("Radiator", bodyWork, "Cube", {0, 0.42f, 0.34f}, {0.34f, 0.24f, 0.04f}, p.black, {-10, 0, 0});
+        b.Part("Belly", bodyWork, "Cube", {0, 0.12f, 0.1f}, {0.3f, 0.08f, 0.4f}, p.paint);
+    }
+
+    // The rider, tucked in on sport bikes, upright on the others.
+    const bool tuck = style == "sport";
+    SceneObject* rider = b.Node("Rider", root, {0, 0.7f, tuck ? -0.2f : -0.25f});
+    b.Part("Hips", rider, "Cube", {0, 0.06f, 0}, {0.32f, 0.16f, 0.26f}, p.suit);
+    b.Part("Torso", rider, "Capsule", {0, tuck ? 0.26f : 0.34f, tuck ? 0.2f : 0.1f}, {0.34f, 0.24f, 0.24f}, p.suit, {tuck ? 58.0f : 22.0f, 0, 0});
+    b.Part("Helmet", rider, "Sphere", {0, tuck ? 0.46f : 0.68f, tuck ? 0.46f : 0.24f}, {0.27f, 0.27f, 0.3f}, p.helmet);
+    b.Part("Visor", rider, "Cube", {0, tuck ? 0.46f : 0.68f, tuck ? 0.59f : 0.38f}, {0.2f, 0.08f, 0.04f}, p.visor);
+    for (float x : {-0.17f, 0.17f}) {
+        b.Part("Thigh", rider, "Capsule", {x, 0.02f, 0.18f}, {0.12f, 0.2f, 0.12f}, p.suit, {75, 0, 0});
+        b.Part("Shin", rider, "Capsule", {x * 1.1f, -0.2f, 0.28f}, {0.11f, 0.2f, 0.11f}, p.suit, {-20, 0, 0});
+        b.Part("Arm", rider, "Capsule", {x * 1.15f, tuck ? 0.2f : 0.28f, tuck ? 0.5f : 0.42f}, {0.09f, 0.2f, 0.09f}, p.suit, {tuck ? 70.0f : 55.0f, 0, 0});
+    }
+
+    // Tuning: the bike's own numbers override the controller's defaults.
+    bike->coll_frontWheel = frontCollider;
+    bike->coll_rearWheel = rearCollider;
+    bike->meshFrontWheel = frontVisual;
+    bike->meshRearWheel = rearVisual;
+    bike->CoM = com;
+    bike->rearPendulumn = arm;
+    bike->steeringWheel = bars;
+    bike->suspensionFront_down = forkLower;
+    if (d.contains("tuning")) LoadFields(*bike, d["tuning"], error);
+    if (!error.empty()) return nullptr;
+    return root;
+}
+
+}  // namespace bikebuilder

@@ -1,0 +1,62 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneFile.h"
+#include "game/GameComponents.h"
+#include "tools/bikebuilder/BikeModel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+rl::Json ReadJson(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return rl::Json::parse(ss.str());
+}
+}  // namespace
+
+// bikebuilder ASSETS_DIR: turns assets/Bikes/*.bike.json into one template per bike and per variant
+// (assets/Bikes/variants.json: which folder, tag and extra components each variant gets).
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bikebuilder ASSETS_DIR\n");
+        return 2;
+    }
+    fs::path assets = argv[1];
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    rl::Json variants = ReadJson(assets / "Bikes" / "variants.json");
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(assets / "Bikes"))
+        if (e.path().string().ends_with(".bike.json")) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    int failures = 0;
+    for (const fs::path& f : files) {
+        rl::Json d = ReadJson(f);
+        for (auto& [folder, variant] : variants.items()) {
+            rl::World world(true);
+            std::string error;
+            rl::SceneObject* root = bikebuilder::BuildBike(world, d, error);
+            if (!root) {
+                std::fprintf(stderr, "%s: %s\n", f.string().c_str(), error.c_str());
+                ++failures;
+                break;
+            }
+            if (variant.contains("tag")) root->SetTag(variant["tag"].get<std::string>());
+            rl::Json doc = rl::SceneFile::SaveTemplate(*root);
+            // Racer components the variant adds, written as they appear in template files.
+            for (auto& c : variant.value("components", rl::Json::array())) doc["root"]["components"].push_back(c);
+            fs::path out = assets / "Resources" / folder / (d["name"].get<std::string>() + ".json");
+            fs::create_directories(out.parent_path());
+            if (!rl::SceneFile::WriteFile(doc, out)) ++failures;
+            else std::printf("%s\n", out.string().c_str());
+        }
+    }
+    return failures ? 1 : 0;
+}
