@@ -2,7 +2,6 @@
 
 #include "engine/physics/MeshCollider.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/EngineComponents.h"
@@ -32,7 +31,6 @@ BikeRig::BikeRig(const std::string& templateName, bool withGround) {
     body = bike->GetComponent<rl::Rigidbody>();
     rl::TypeOf<StepProbe>().executionPriority = 1000;  // after the bike physics
     probe = bike->AddComponent<StepProbe>();
-    if (getenv("NOCOM")) controller->SetEnabled(false);
     world->Frame(0);  // first-frame set-up
 }
 
