@@ -56,6 +56,7 @@ std::string Prefs::DefaultDataDir() {
 }
 
 bool Prefs::Open(const std::string& dataDir) {
+    openTried_ = true;
     Close();
     values_.clear();
     path_.clear();
@@ -210,7 +211,13 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 
 bool Prefs::Write(const std::string& key, const Value& value) {
     values_[key] = value;
-    if (!db_) return false;
+    if (!db_) {
+        if (!openTried_) {
+            openTried_ = true;
+            Log::Warning(Str("Preferences: \"", key, "\" written before the store was opened; settings are kept in memory only"));
+        }
+        return false;
+    }
     sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, int(value.index()));
     if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert_, 3, *i);

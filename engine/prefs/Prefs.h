@@ -64,6 +64,7 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     std::string failure_;
     bool busy_ = false;
+    bool openTried_ = false;  // a write before any Open is a programming slip: said once
     std::string path_;
     std::map<std::string, Value> values_;
 };

@@ -206,6 +206,16 @@ TEST_F(PrefsTest, AnUnusableDirectoryFallsBackToMemory) {
     EXPECT_EQ(p.GetInt("a"), 2);     // ...but the game goes on with it
 }
 
+TEST(PrefsNotOpened, KeepsWritesInMemoryAndSaysSoOnce) {
+    LogCapture log;
+    Prefs p;
+    EXPECT_FALSE(p.SetInt("a", 1));
+    EXPECT_FALSE(p.SetInt("b", 2));
+    EXPECT_EQ(p.GetInt("b"), 2);
+    EXPECT_EQ(log.Count("Preferences: \"a\" written before the store was opened; settings are kept in memory only"), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST(PrefsDataDir, FollowsTheXdgDataHome) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     std::string saved = oldXdg ? oldXdg : "";
