@@ -7,6 +7,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace rl;
 
@@ -114,7 +115,9 @@ TEST(UiText, FitsItsRectangleAtThreeWindowSizes) {
         t->Build(g);
         b = BoundsOf(g);
         if (w == 1280) firstHeight = b.y1 - b.y0;
-        if (w == 2560) EXPECT_NEAR(b.y1 - b.y0, 2 * firstHeight, 4);
+        if (w == 2560) {
+            EXPECT_NEAR(b.y1 - b.y0, 2 * firstHeight, 4);
+        }
         EXPECT_GT(t->EffectiveFontSize(), 10);
         EXPECT_LT(t->EffectiveFontSize(), 60);  // shrunk to fit
     }
@@ -143,4 +146,17 @@ TEST(UiText, LayoutBreaksAndAligns) {
     Rect rect = t->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_NEAR(BoundsOf(g).x1, rect.XMax(), 4);
     EXPECT_GT(BoundsOf(g).x0, rect.Center().x);
+}
+
+TEST(UiImage, MissingSpriteIsReportedOnceAndDrawnAsColour) {
+    test::LogCapture log;
+    test::UiWorld ui;
+    Image* img = UiFactory::CreateImage(*ui.canvas, "Logo", Color::Red(), {64, 64});
+    img->sprite.path = "Textures/no_such_logo.png";
+    UiGeometry g;
+    img->Build(g);
+    img->Build(g);
+    EXPECT_EQ(g.texture, nullptr);
+    EXPECT_EQ(g.vertices.size(), 4u);
+    EXPECT_EQ(log.Count("UI image \"Textures/no_such_logo.png\" could not be loaded; drawn as plain colour"), 1u);
 }
