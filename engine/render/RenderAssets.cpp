@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/scene/Resources.h"
 
 namespace rl {
 
@@ -55,6 +56,13 @@ std::shared_ptr<Material> RenderAssets::MaterialFromJson(const Json& j, FieldRea
         r.Push(it.key());
         if (it.value().is_number()) {
             m->SetFloat(it.key(), it.value().get<float>());
+        } else if (it.value().is_string() && it.value().get<std::string>().rfind('#', 0) != 0) {
+            // A texture file under the assets root.
+            auto file = Resources::ResolveAsset(it.value().get<std::string>());
+            auto tex = file ? Texture::Load(file->string()) : nullptr;
+            if (tex) tex->assetPath = it.value().get<std::string>();
+            if (tex) m->SetTexture(it.key(), tex);
+            else r.Error("texture \"" + it.value().get<std::string>() + "\" not found");
         } else if (it.value().is_array() || it.value().is_string()) {
             Color c;
             size_t before = r.Errors().size();
@@ -72,6 +80,8 @@ Json RenderAssets::MaterialToJson(const Material& m) {
     Json j = {{"name", m.name}, {"shader", EnumToString(m.shader)}};
     for (auto& [k, c] : m.Colors()) j[k] = Json::array({c.r, c.g, c.b, c.a});
     for (auto& [k, f] : m.Floats()) j[k] = f;
+    for (auto& [k, t] : m.Textures())
+        if (t && !t->assetPath.empty()) j[k] = t->assetPath;
     return j;
 }
 

@@ -30,6 +30,7 @@ public:
     static std::shared_ptr<Texture> White();
 
     std::string name;
+    std::string assetPath;  // relative to the assets root when loaded from there; empty when made in code
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Repeat;
 

@@ -2,6 +2,7 @@
 // The renderer's showcase scene, built in code: ground, lit cubes, a transparent panel, a spot
 // light, a second camera drawing into a texture shown on a monitor quad, 3D text and smoke.
 // Header-only so the screenshot test and the render benchmark build the very same scene.
+#include <cmath>
 #include <memory>
 
 #include "engine/core/World.h"
@@ -18,6 +19,34 @@
 
 namespace rl::test {
 
+// A skid mark that grows every frame: its mesh is rebuilt several times per frame, as trail code
+// does, and must still reach the GPU only once per frame.
+class GrowingStrip : public Component {
+    RL_COMPONENT(GrowingStrip)
+public:
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>("Skid Mark");
+    int editsPerFrame = 3;
+    void OnUpdate() override {
+        for (int e = 0; e < editsPerFrame; ++e) {
+            ++length_;
+            mesh->vertices.clear(), mesh->normals.clear(), mesh->indices.clear();
+            for (int i = 0; i <= 10; ++i) {
+                float z = -3.5f + 0.25f * float(i) * (1.0f + 0.002f * float(length_ % 50));
+                float x = 0.8f + 0.25f * std::sin(float(i) * 0.6f);
+                mesh->vertices.insert(mesh->vertices.end(), {{x - 0.12f, 0.01f, z}, {x + 0.12f, 0.01f, z}});
+                mesh->normals.insert(mesh->normals.end(), {{0, 1, 0}, {0, 1, 0}});
+                if (i == 0) continue;
+                uint32_t b = uint32_t(2 * i);
+                mesh->indices.insert(mesh->indices.end(), {b - 2, b, b - 1, b - 1, b, b + 1});
+            }
+            mesh->Changed();
+        }
+    }
+
+private:
+    int length_ = 0;
+};
+
 struct RenderTestScene {
     Camera* camera = nullptr;
     Camera* monitorCamera = nullptr;
@@ -29,6 +58,7 @@ struct RenderTestScene {
     SceneObject* monitor = nullptr;       // shows monitorCamera's texture
     TextMesh* text = nullptr;
     ParticleSystem* smoke = nullptr;
+    GrowingStrip* skid = nullptr;
     std::shared_ptr<RenderTexture> monitorTexture;
 };
 
@@ -160,6 +190,10 @@ inline RenderTestScene BuildRenderTestScene(World& w) {
     s.smoke->endColor = {0.6f, 0.6f, 0.6f, 0.0f};
     s.smoke->Emit(40);
     s.smoke->Simulate(1.0f);
+
+    SceneObject* skid = w.CreateObject("Skid Mark");
+    s.skid = skid->AddComponent<GrowingStrip>();
+    AddShape(w, skid, s.skid->mesh, LitMaterial("Rubber", {0.08f, 0.08f, 0.08f, 1}, 0.05f))->castShadows = false;
     return s;
 }
 

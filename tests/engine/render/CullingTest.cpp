@@ -26,6 +26,24 @@ public:
     }
 };
 
+// Draws a hidden camera from inside another camera's pass, as a mirror does.
+class MirrorLike : public Component, public RenderListener {
+    RL_COMPONENT(MirrorLike)
+public:
+    Camera* hidden = nullptr;
+    Camera* currentAfterNested = nullptr;
+    int nested = 0;
+    bool inside = false;
+    void OnWillRenderObject(Camera&) override {
+        if (inside) return;  // a reflection inside the reflection is skipped
+        inside = true;
+        ++nested;
+        hidden->Render();
+        currentAfterNested = Camera::Current();
+        inside = false;
+    }
+};
+
 struct CullingFixture : ::testing::Test {
     World world;
     NullRenderer* renderer = nullptr;
@@ -102,6 +120,18 @@ TEST_F(CullingFixture, ListenersHearEachCameraThatDrawsTheirObject) {
     w->SetEnabled(false);
     renderer->RenderFrame(world);
     EXPECT_EQ(w->seenBy.size(), 2u) << "a disabled listener is not called";
+}
+
+TEST_F(CullingFixture, CameraRenderedFromInsideAnotherPassRestoresTheOuterCamera) {
+    MeshRenderer* r = Cube("Puddle", {0, 0, 5});
+    auto* m = r->Object().AddComponent<MirrorLike>();
+    m->hidden = world.CreateObject("Reflection")->AddComponent<Camera>();
+    m->hidden->SetEnabled(false);
+    renderer->RenderFrame(world);
+    EXPECT_EQ(m->nested, 1) << "the hidden camera's own look at the puddle does not recurse";
+    EXPECT_EQ(m->currentAfterNested, cam);
+    EXPECT_EQ(renderer->Stats().cameras, 2);
+    EXPECT_EQ(Camera::Current(), nullptr);
 }
 
 TEST_F(CullingFixture, DisabledCameraDrawsOnlyWhenAsked) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/scene/Resources.h"
+#include "tests/support/LogCapture.h"
 
 namespace rl {
 namespace {
@@ -63,6 +69,31 @@ TEST(RenderFields, CameraFieldsIncludeTheViewportRecord) {
     EXPECT_FLOAT_EQ(c->rect.height, 1.0f);
     EXPECT_EQ(c->clearFlags, CameraClearFlags::SolidColor);
     EXPECT_EQ(c->cullingMask, 5);
+}
+
+TEST(RenderFields, MaterialTexturesComeFromTheAssetsFolder) {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("rl_tex_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Textures");
+    // 2x2: red on the top row, blue on the bottom row.
+    std::vector<uint8_t> px = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(ImageFile::WritePng((root / "Textures" / "flag.png").string(), px, 2, 2));
+    Resources::SetAssetsRoot(root);
+    Reader reader;
+    auto m = RenderAssets::MaterialFromJson(Json::parse(R"({"name": "Flag", "shader": "Unlit", "_MainTex": "Textures/flag.png"})"), reader);
+    ASSERT_FALSE(reader.Failed()) << reader.Errors()[0];
+    auto tex = m->GetTexture();
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->GetPixel(0, 0), Color::Blue()) << "GL rows start at the bottom";
+    EXPECT_EQ(tex->GetPixel(1, 1), Color::Red());
+    EXPECT_EQ(RenderAssets::MaterialToJson(*m)["_MainTex"], "Textures/flag.png");
+
+    Reader bad;
+    test::LogCapture log;
+    RenderAssets::MaterialFromJson(Json::parse(R"({"_MainTex": "../outside.png"})"), bad);
+    ASSERT_EQ(bad.Errors().size(), 1u);
+    EXPECT_EQ(bad.Errors()[0], "_MainTex: texture \"../outside.png\" not found");
+    Resources::SetAssetsRoot({});
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ TEST(RenderScreenshotChild, DrawTestScene) {
         {"text", {int(std::min(a.x, b.x)), kHeight - 1 - int(std::max(a.y, b.y)), int(std::max(a.x, b.x)),
                   kHeight - 1 - int(std::min(a.y, b.y))}},
         {"drawCalls", gl->Stats().drawCalls},
+        {"skidUploads", scene.skid->mesh->UploadCount()},
+        {"frames", loop.Frames()},
     };
     std::ofstream(png + ".json") << probes.dump();
     world.RemoveService<Renderer>();
@@ -140,6 +142,8 @@ TEST(RenderScreenshot, TestScene) {
         }
     EXPECT_GT(orange, 150) << "orange 3D text inside its bounds";
     EXPECT_GT(p["drawCalls"].get<int>(), 10);
+    EXPECT_EQ(p["skidUploads"].get<int>(), p["frames"].get<int>())
+        << "a mesh edited three times a frame and drawn by two cameras uploads once per frame";
     // RL_RENDER_KEEP=file.png keeps the screenshot for a look.
     if (const char* keep = std::getenv("RL_RENDER_KEEP"))
         std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
