@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ShapeSignature.h"
+#include "engine/scene/ObjFile.h"
 
 namespace rl {
 
@@ -64,7 +65,18 @@ void MeshCollider::Describe(FieldTable<MeshCollider>& f) {
     f.Add("isTrigger", &MeshCollider::isTrigger)
         .Add("material", &MeshCollider::sharedMaterial)
         .Add("vertices", &MeshCollider::vertices)
-        .Add("triangles", &MeshCollider::triangles);
+        .Add("triangles", &MeshCollider::triangles)
+        .Add("meshAsset", &MeshCollider::meshAsset);
+}
+
+void MeshCollider::OnEnable() {
+    if (vertices.empty() && !meshAsset.Empty()) {
+        if (auto mesh = ObjFile::LoadAsset(meshAsset.path)) {
+            std::vector<int> tris(mesh->indices.begin(), mesh->indices.end());
+            SetMesh(mesh->positions, std::move(tris));
+        }
+    }
+    Collider::OnEnable();
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> v, std::vector<int> t) {

@@ -42,6 +42,58 @@ void Fill(RaycastHit& hit, Collider* c, const Vector3& point, const Vector3& nor
     hit.object.Reset(&c->Object());
 }
 
+// Bullet's iterative ray test against boxes and spheres is off by millimetres on large shapes (a
+// wheel's suspension feels that as noise); these two are solved exactly instead.
+bool ExactHit(const btCollisionObject* o, int child, const btVector3& from, const btVector3& to, btScalar& fraction,
+              btVector3& normal) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    btTransform pose = o->getWorldTransform();
+    if (shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes()) return false;
+        pose = pose * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+    }
+    btVector3 a = pose.invXform(from), b = pose.invXform(to), d = b - a;
+    btVector3 localNormal;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12) {
+                if (a[i] < -h[i] || a[i] > h[i]) return false;
+                continue;
+            }
+            btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return false;
+        }
+        if (axis < 0) return false;  // starts inside
+        localNormal = btVector3(0, 0, 0);
+        localNormal[axis] = d[axis] > 0 ? -1 : 1;
+        fraction = enter;
+    } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+        btScalar qa = d.length2(), qb = 2 * a.dot(d), qc = a.length2() - r * r;
+        btScalar disc = qb * qb - 4 * qa * qc;
+        if (qa <= 0 || qc < 0 || disc < 0) return false;
+        btScalar t = (-qb - std::sqrt(disc)) / (2 * qa);
+        if (t < 0 || t > 1) return false;
+        fraction = t;
+        localNormal = (a + d * t).normalized();
+    } else {
+        return false;
+    }
+    normal = pose.getBasis() * localNormal;
+    return true;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     RayFilter filter;
     Vector3 origin, direction;
@@ -59,6 +111,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         Collider* c = ColliderOf(r.m_collisionObject, BodyOf(r.m_collisionObject) ? child : -1);
         if (!ColliderPasses(c, filter, origin)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        ExactHit(r.m_collisionObject, child, ToBt(origin), ToBt(origin + direction * length), r.m_hitFraction, n);
         float distance = float(r.m_hitFraction) * length;
         RaycastHit hit;
         Fill(hit, c, origin + direction * distance, FromBt(n), distance);

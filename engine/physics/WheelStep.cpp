@@ -20,6 +20,21 @@ constexpr float kRadToDeg = 57.29577951308232f;
 
 float SignOf(float v) { return v >= 0 ? 1.0f : -1.0f; }
 
+// Mass the body shows to a push along dir at a point: 1 / (1/M + (r×d)·I⁻¹·(r×d)).
+float EffectiveMass(const Rigidbody& rb, const Vector3& point, const Vector3& dir) {
+    const BodyState& s = rb.State();
+    float m = rb.mass > 0 ? rb.mass : 1e-7f;
+    Vector3 arm = Vector3::Cross(point - rb.WorldCenterOfMass(), dir);
+    Quaternion frame = s.rotation * s.inertiaRotation;
+    Vector3 local = frame.Inverse() * arm;
+    const RigidbodyConstraints& k = rb.constraints;
+    const bool frozen[3] = {k.freezeRotationX, k.freezeRotationY, k.freezeRotationZ};
+    float angular = 0;
+    for (int i = 0; i < 3; ++i)
+        if (!frozen[i] && s.inertia[i] > 0) angular += local[i] * local[i] / s.inertia[i];
+    return 1.0f / (1.0f / m + angular);
+}
+
 Rigidbody* BodyOfWheel(const PhysicsWorld& world, const WheelCollider& w) {
     for (const Transform* t = &w.GetTransform(); t; t = t->Parent())
         for (auto& comp : t->Object().Components())
@@ -68,7 +83,12 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
         float ms = w.SprungMass();
         float g = pw.gravity.Magnitude();
         const JointSpring& k = w.suspensionSpring;
-        float load = std::max(0.0f, ms * g + k.spring * (x - k.targetPosition * travel) + k.damper * xdot);
+        // Like the tyre caps, the damper may at most stop the compression within one step (the mass
+        // the body shows at the contact sets that limit); a stiff damper then cannot overshoot.
+        Vector3 at = centre - u * r + u * w.forceAppPointDistance;
+        float damperForce = k.damper * xdot;
+        if (!rb.isKinematic) damperForce = SignOf(xdot) * std::min(std::fabs(damperForce), EffectiveMass(rb, at, u) * std::fabs(xdot) / dt);
+        float load = std::max(0.0f, ms * g + k.spring * (x - k.targetPosition * travel) + damperForce);
 
         Vector3 n = ground.normal;
         Vector3 fwd = (f0 - n * Vector3::Dot(f0, n)).Normalized();
@@ -89,7 +109,6 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
             float sideCap = ms > 0 ? ms * std::fabs(vs) / dt : 0.0f;
             forwardForce = -SignOf(forwardSlip) * std::min(kf * w.forwardFriction.Evaluate(forwardSlip) * load, forwardCap);
             float sideForce = -SignOf(sidewaysSlip) * std::min(ks * w.sidewaysFriction.Evaluate(sidewaysSlip) * load, sideCap);
-            Vector3 at = centre - u * r + u * w.forceAppPointDistance;
             Vector3 force = u * load + fwd * forwardForce + side * sideForce;
             s.force += force;
             s.torque += Vector3::Cross(at - com, force);

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace rl::test {
+namespace {
+
+using QueryTest = PhysicsTest;
+
+// Three walls across the +z axis at z = 5, 10, 15 on different layers; a trigger at z = 2.
+struct Walls {
+    SceneObject *trigger, *road, *water, *ignored;
+};
+
+Walls MakeWalls(World& world) {
+    auto wall = [&](const char* name, float z, int layer, bool trigger) {
+        SceneObject* o = world.CreateObject(name);
+        o->transform.SetPosition({0, 0, z});
+        o->SetLayer(layer);
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = {4, 4, 1};
+        b->isTrigger = trigger;
+        return o;
+    };
+    int roadLayer = LayerMask::NameToLayer("Road");
+    return {wall("trigger", 2, 0, true), wall("road", 5, roadLayer, false), wall("water", 10, 4, false),
+            wall("ignored", 15, 2, false)};
+}
+
+TEST_F(QueryTest, RaysHonourMaskTriggersAndDistance) {
+    MakeWalls(world);
+    struct RayCase {
+        const char* what;
+        uint32_t mask;
+        QueryTriggerInteraction triggers;
+        float maxDistance;
+        const char* expect;  // nullptr: no hit
+        float distance;
+    } cases[] = {
+        {"defaults hit the trigger", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, Physics::Infinity, "trigger", 1.5f},
+        {"triggers ignored", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, Physics::Infinity, "road", 4.5f},
+        {"only water", LayerMask::GetMask({"Water"}), QueryTriggerInteraction::UseGlobal, Physics::Infinity, "water", 9.5f},
+        {"Ignore Raycast is out of the default mask", LayerMask::GetMask({"Ignore Raycast"}), QueryTriggerInteraction::UseGlobal,
+         Physics::Infinity, "ignored", 14.5f},
+        {"mask without any wall", LayerMask::GetMask({"UI"}), QueryTriggerInteraction::Collide, Physics::Infinity, nullptr, 0},
+        {"too short", Physics::AllLayers, QueryTriggerInteraction::Ignore, 4.4f, nullptr, 0},
+        {"zero length", Physics::AllLayers, QueryTriggerInteraction::Collide, 0, nullptr, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 0, 0}, {0, 0, 3}, hit, c.maxDistance, c.mask, c.triggers);
+        ASSERT_EQ(found, c.expect != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.object->Name(), c.expect);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+        EXPECT_EQ(&hit.collider->Object(), hit.object.Get());
+    }
+}
+
+TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotReportIt) {
+    MakeWalls(world);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.object->Name(), "water");
+}
+
+TEST_F(QueryTest, RaycastAllListsEveryColliderNearestFirst) {
+    MakeWalls(world);
+    auto hits = Physics::RaycastAll({0, 0, -1}, {0, 0, 1}, 100, Physics::AllLayers);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[0].object->Name(), "trigger");
+    EXPECT_EQ(hits[3].object->Name(), "ignored");
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+}
+
+TEST_F(QueryTest, RaysFindTheChildColliderOfABodyAndItsBody) {
+    SceneObject* root = world.CreateObject("bike");
+    Rigidbody* rb = root->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    SceneObject* seat = world.CreateObject("seat", &root->transform);
+    seat->transform.SetLocalPosition({0, 0, 3});
+    seat->AddComponent<BoxCollider>();
+    SceneObject* tank = world.CreateObject("tank", &root->transform);
+    tank->transform.SetLocalPosition({0, 0, 6});
+    tank->SetLayer(4);
+    tank->AddComponent<BoxCollider>();
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object->Name(), "seat");
+    EXPECT_EQ(hit.rigidbody.Get(), rb);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1u << 4));
+    EXPECT_EQ(hit.object->Name(), "tank") << "layers count per child collider";
+}
+
+TEST_F(QueryTest, SphereCastAndOverlapSphereFindNearbyColliders) {
+    MakeWalls(world);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({3, 0, -5}, 1.5f, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
+                                    QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.object->Name(), "road") << "the sphere's edge clips the wall's side";
+    auto near = Physics::OverlapSphere({0, 0, 6}, 1.0f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->Object().Name(), "road");
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 7.6f}, 1.0f).empty());
+}
+
+TEST_F(QueryTest, MeshAndTerrainCollidersCarryBodiesAndReportTheirSurface) {
+    SceneObject* road = world.CreateObject("road");
+    road->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    SceneObject* hill = world.CreateObject("hill");
+    hill->transform.SetPosition({20, 0, 0});
+    auto* terrain = hill->AddComponent<TerrainCollider>();
+    TerrainData& d = terrain->terrainData;
+    d.heightmapResolution = 3;
+    d.size = {10, 4, 10};
+    d.heights = {0, 0, 0, 0.5f, 0.5f, 0.5f, 1, 1, 1};  // rises along +z
+    d.alphamapResolution = 2;
+    d.alphamapLayers = 2;
+    d.alphamaps = {1, 0, 1, 0, 0.25f, 0.75f, 0, 1};
+    Rigidbody* box = Box("box", {0, 2, 0});
+    Steps(100);
+    EXPECT_NEAR(box->Position().y, 0.5f, 0.03f) << "rests on the mesh";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({22, 10, 7.5f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object->Name(), "hill");
+    EXPECT_NEAR(hit.point.y, terrain->SampleHeight({22, 0, 7.5f}), 0.02f);
+    EXPECT_NEAR(terrain->SampleHeight({22, 0, 7.5f}), 3.0f, 1e-4f);
+    std::vector<float> w = terrain->GetLayerWeights({21, 0, 8});
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_FLOAT_EQ(w[0], 0.25f);
+    EXPECT_EQ(terrain->DominantLayer({21, 0, 8}), 1);
+    EXPECT_EQ(terrain->DominantLayer({21, 0, 1}), 0);
+}
+
+TEST_F(QueryTest, BrokenMeshDataIsLoggedAndLeftOut) {
+    LogCapture log;
+    SceneObject* o = world.CreateObject("bad");
+    o->AddComponent<MeshCollider>()->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2, 0, 1, 7, 1});
+    Steps(1);
+    EXPECT_TRUE(log.ContainsExactly(
+        "MeshCollider on \"bad\": 1 triangle(s) with indices outside the 3 vertices and a trailing partial triangle were left out"));
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}, hit)) << "the good triangle stays";
+}
+
+}  // namespace
+}  // namespace rl::test
