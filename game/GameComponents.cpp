@@ -2,6 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ai/OpponentControl.h"
+#include "game/input/InputManager.h"
+#include "game/input/PlayerControl.h"
+#include "game/input/UIButton.h"
 #include "game/race/CheckpointContainer.h"
 #include "game/race/DataLoader.h"
 #include "game/race/RaceManager.h"
@@ -13,6 +16,7 @@
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/race/WaypointCircuit.h"
+#include "game/vehicle/BikeController.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -21,6 +25,7 @@ namespace Pelotan {
 void RegisterGameComponents() {
     rl::ComponentRegistry& r = rl::ComponentRegistry::Instance();
     r.Add<controlHub>("controlHub");
+    r.Add<BikeController>("BikeController");
     r.Add<WaypointCircuit>("WaypointCircuit");
     r.Add<PathCreator>("PathCreator");
     r.Add<ProgressTracker>("ProgressTracker");
@@ -33,6 +38,9 @@ void RegisterGameComponents() {
     r.Add<SpawnpointContainer>("SpawnpointContainer");
     r.Add<CheckpointContainer>("CheckpointContainer");
     r.Add<OpponentControl>("OpponentControl");
+    r.Add<InputManager>("InputManager");
+    r.Add<PlayerControl>("PlayerControl");
+    r.Add<UIButton>("UIButton");
 }
 
 }  // namespace Pelotan
