@@ -1,5 +1,7 @@
 #include "engine/render/RenderAssets.h"
 
+#include "engine/scene/ObjFile.h"
+
 #include <map>
 
 #include "engine/render/PrimitiveMeshes.h"
@@ -25,7 +27,22 @@ void RenderAssets::RegisterMesh(const std::shared_ptr<Mesh>& mesh) {
 std::shared_ptr<Mesh> RenderAssets::FindMesh(const std::string& name) {
     if (auto p = PrimitiveMeshes::ByName(name)) return p;
     auto it = Meshes().find(name);
-    return it == Meshes().end() ? nullptr : it->second;
+    if (it != Meshes().end()) return it->second;
+    // Mesh files are named by their assets-relative path and read on first use.
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".obj") == 0) {
+        auto data = ObjFile::LoadAsset(name);
+        if (!data) return nullptr;
+        auto mesh = std::make_shared<Mesh>(name);
+        mesh->vertices = data->positions;
+        mesh->normals = data->normals;
+        mesh->uv = data->uvs;
+        mesh->indices = data->indices;
+        if (mesh->normals.empty()) mesh->RecalculateNormals();
+        mesh->Changed();
+        Meshes()[name] = mesh;
+        return mesh;
+    }
+    return nullptr;
 }
 
 void RenderAssets::RegisterMaterial(const std::shared_ptr<Material>& material) {

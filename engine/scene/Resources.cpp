@@ -131,6 +131,13 @@ SceneObject* Resources::LoadTemplate(const std::string& resourcePath) {
     return r.roots.front();
 }
 
+std::optional<std::string> Resources::TemplatePathOf(const SceneObject* root) {
+    if (!root) return std::nullopt;
+    for (auto& [name, ref] : State().cache)
+        if (ref.Get() == root) return name;
+    return std::nullopt;
+}
+
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     std::string why;
     if (!IsSafeRelativeName(name, &why)) {

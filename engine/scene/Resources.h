@@ -25,6 +25,9 @@ public:
     // dormant world (no calls ever run there). Copy it with World::Instantiate. nullptr (logged)
     // when the name is refused, the file is missing or it does not load.
     static SceneObject* LoadTemplate(const std::string& resourcePath);
+    // The resource path of a loaded template's root ("PlayerVehicles/Falcon600"), so that references
+    // to templates can be saved by name; nullopt for anything else.
+    static std::optional<std::string> TemplatePathOf(const SceneObject* root);
     // The text of assets/Resources/<name>.txt, or nullopt (logged).
     static std::optional<std::string> LoadText(const std::string& name);
 

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneReader.h"
 
+#include "engine/scene/Resources.h"
+
 #include <algorithm>
 
 #include "engine/core/Component.h"
@@ -266,6 +268,12 @@ Identifiable* SceneReader::Resolve(const Json& v) {
     }
     const Json& id = v["ref"];
     if (id.is_null()) return nullptr;  // written for a target outside the saved hierarchy
+    // {"ref": {"template": "OpponentVehicles/Falcon600"}}: the root of a template resource.
+    if (id.is_object() && id.size() == 1 && id.contains("template") && id["template"].is_string()) {
+        SceneObject* root = Resources::LoadTemplate(id["template"].get<std::string>());
+        if (!root) Error("template \"" + id["template"].get<std::string>() + "\" could not be loaded");
+        return root;
+    }
     if (!id.is_number_integer()) {
         Error("expected a reference {\"ref\": id} or null, found {\"ref\": " + detail::KindOf(id) + "}");
         return nullptr;

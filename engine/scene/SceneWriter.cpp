@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/LayerNames.h"
+#include "engine/scene/Resources.h"
 
 namespace rl {
 
@@ -21,6 +22,7 @@ void SceneWriter::AssignIds(const SceneObject& obj) {
 Json SceneWriter::IdOf(const Identifiable* target) {
     auto it = ids_.find(target);
     if (it != ids_.end()) return it->second;
+    if (auto path = Resources::TemplatePathOf(dynamic_cast<const SceneObject*>(target))) return Json{{"template", *path}};
     Log::Warning("Scene save: a reference points outside the saved objects; it is written as empty");
     return nullptr;
 }

@@ -1,32 +1,81 @@
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/EngineComponents.h"
+#include "engine/scene/LayerNames.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneFile.h"
+#include "game/GameComponents.h"
 #include "tools/trackbuilder/CentreLine.h"
 #include "tools/trackbuilder/TrackGeometry.h"
+#include "tools/trackbuilder/TrackScene.h"
 
-// trackbuilder DESCRIPTION.json OUTDIR: writes the track's meshes (for now) and prints a summary.
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: trackbuilder DESCRIPTION.json OUTDIR\n");
-        return 2;
-    }
-    std::ifstream in(argv[1]);
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
+    return ss.str();
+}
+
+bool WriteIfChanged(const fs::path& p, const std::string& text) {
+    if (fs::exists(p) && ReadText(p) == text) return true;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+int BuildOne(const fs::path& assets, const fs::path& description, const rl::Json& common) {
     std::string error;
-    auto desc = trackbuilder::TrackDescription::Parse(ss.str(), error);
-    if (!desc) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
+    auto d = trackbuilder::TrackDescription::Parse(ReadText(description), error);
+    if (!d) {
+        std::fprintf(stderr, "%s: %s\n", description.string().c_str(), error.c_str());
         return 1;
     }
-    trackbuilder::CentreLine line(*desc);
-    trackbuilder::TrackGeometry g = trackbuilder::BuildGeometry(*desc, line);
-    std::printf("%s: lap %.0f m, %zu nodes, %zu brake zones\n", desc->name.c_str(), double(g.lapLength), g.routeNodes.size(),
-                g.brakeZones.size());
-    for (auto& m : g.meshes) {
-        std::printf("  %-14s %7zu triangles\n", m.name.c_str(), m.mesh.TriangleCount());
-        std::ofstream(std::string(argv[2]) + "/" + m.name + ".obj") << trackbuilder::WriteObj(m.mesh, desc->name + " " + m.name);
+    trackbuilder::CentreLine line(*d);
+    trackbuilder::TrackGeometry g = trackbuilder::BuildGeometry(*d, line);
+    const std::string meshFolder = "Meshes/Tracks/" + d->sceneName;
+    for (auto& m : g.meshes)
+        WriteIfChanged(assets / meshFolder / (m.name + ".obj"), trackbuilder::WriteObj(m.mesh, d->name + " " + m.name));
+    rl::Json scene = trackbuilder::BuildTrackScene(*d, g, common, meshFolder, error);
+    if (scene.is_null()) {
+        std::fprintf(stderr, "%s: %s\n", description.string().c_str(), error.c_str());
+        return 1;
     }
+    WriteIfChanged(assets / "Scenes" / (d->sceneName + ".json"), scene.dump(1) + "\n");
+    std::printf("%s: lap %.0f m, %zu route nodes, %zu brake zones, %zu meshes\n", d->sceneName.c_str(), double(g.lapLength),
+                g.routeNodes.size(), g.brakeZones.size(), g.meshes.size());
     return 0;
+}
+
+}  // namespace
+
+// trackbuilder ASSETS_DIR [DESCRIPTION.track.json ...]: builds the named tracks, or every track in
+// ASSETS_DIR/Tracks, into ASSETS_DIR/Scenes/<scene>.json and ASSETS_DIR/Meshes/Tracks/<scene>/.
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: trackbuilder ASSETS_DIR [DESCRIPTION.track.json ...]\n");
+        return 2;
+    }
+    fs::path assets = argv[1];
+    rl::Resources::SetAssetsRoot(assets);
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    rl::Json common = rl::Json::parse(ReadText(assets / "Tracks" / "TrackCommon.json"));
+    std::vector<fs::path> files;
+    for (int i = 2; i < argc; ++i) files.push_back(argv[i]);
+    if (files.empty())
+        for (auto& e : fs::directory_iterator(assets / "Tracks"))
+            if (e.path().string().ends_with(".track.json")) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    int failures = 0;
+    for (auto& f : files) failures += BuildOne(assets, f, common);
+    return failures ? 1 : 0;
 }

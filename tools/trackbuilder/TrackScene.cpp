@@ -1,0 +1,222 @@
+#include "tools/trackbuilder/TrackScene.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SceneEnvironment.h"
+#include "engine/scene/LayerNames.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneFile.h"
+#include "game/race/Checkpoint.h"
+#include "game/race/CheckpointContainer.h"
+#include "game/race/DataLoader.h"
+#include "game/race/RaceManager.h"
+#include "game/race/SpawnpointContainer.h"
+#include "game/race/WaypointCircuit.h"
+
+namespace trackbuilder {
+
+using rl::Json;
+using rl::Quaternion;
+using rl::SceneObject;
+
+namespace {
+
+rl::Color Hex(const std::string& hex) {
+    unsigned v = std::stoul(hex.substr(1), nullptr, 16);
+    return {float((v >> 16) & 0xff) / 255.f, float((v >> 8) & 0xff) / 255.f, float(v & 0xff) / 255.f, 1};
+}
+
+int Layer(const std::string& name) {
+    int l = rl::LayerNames::Instance().NameToLayer(name);
+    return l < 0 ? 0 : l;
+}
+
+// Reads field values given by name, for components the builder only knows by their type name.
+struct NoRefs : rl::FieldReader {
+    rl::Identifiable* Resolve(const Json&) override { return nullptr; }
+};
+
+rl::Component* AddByName(SceneObject* obj, const std::string& type, const Json& fields, std::string& error) {
+    const rl::ComponentType* t = rl::ComponentRegistry::Instance().Find(type);
+    if (!t || !t->create) {
+        rl::Log::Warning("Track builder: no component type \"" + type + "\" yet; left out");
+        return nullptr;
+    }
+    rl::Component* c = obj->AddComponent(t->create());
+    NoRefs reader;
+    t->fields.Load(c, fields, reader);
+    for (auto& e : reader.Errors()) error += type + ": " + e + "\n";
+    return c;
+}
+
+class SceneBuilder {
+public:
+    SceneBuilder(const TrackDescription& d, const TrackGeometry& g, const std::string& meshFolder)
+        : d_(d), g_(g), meshFolder_(meshFolder), world_(true) {}
+
+    rl::World& World() { return world_; }
+
+    SceneObject* Root(const std::string& name) { return world_.CreateObject(name); }
+    SceneObject* Child(SceneObject* parent, const std::string& name, const Placement& p) {
+        SceneObject* o = world_.CreateObject(name, &parent->transform);
+        o->transform.SetPosition(p.position);
+        o->transform.SetRotation(Quaternion::Euler(0, p.yaw, 0));
+        return o;
+    }
+    // A box-shaped trigger volume.
+    SceneObject* Volume(SceneObject* parent, const std::string& name, const Placement& p, const std::string& tag = "") {
+        SceneObject* o = Child(parent, name, p);
+        if (!tag.empty()) o->SetTag(tag);
+        auto* box = o->AddComponent<rl::BoxCollider>();
+        box->size = p.size;
+        box->isTrigger = true;
+        o->SetLayer(Layer("Ignore Raycast"));
+        return o;
+    }
+
+    void Meshes() {
+        SceneObject* track = Root("Track");
+        for (const TrackMesh& m : g_.meshes) {
+            SceneObject* o = world_.CreateObject(m.name, &track->transform);
+            o->SetLayer(Layer(m.layer));
+            auto* r = o->AddComponent<rl::MeshRenderer>();
+            r->mesh = std::make_shared<rl::Mesh>(meshFolder_ + "/" + m.name + ".obj");
+            auto mat = std::make_shared<rl::Material>(d_.sceneName + " " + m.name,
+                                                      m.name == "water" ? rl::ShaderKind::LitTransparent : rl::ShaderKind::Lit);
+            rl::Color c = Hex(m.colour);
+            if (m.name == "water") c.a = 0.8f;
+            mat->SetColor(c);
+            mat->SetFloat("_Glossiness", m.name == "water" ? 0.9f : (m.name == "road" ? 0.25f : m.smoothness));
+            r->SetSharedMaterial(mat);
+            r->castShadows = m.name != "terrain" && m.name != "road" && m.name != "lines" && m.name != "water";
+            if (m.collider) o->AddComponent<rl::MeshCollider>()->meshAsset.path = meshFolder_ + "/" + m.name + ".obj";
+        }
+    }
+
+    SceneObject* Route() {
+        SceneObject* path = Root("pathContainer");
+        auto* circuit = path->AddComponent<Pelotan::WaypointCircuit>();
+        for (const Placement& n : g_.routeNodes) circuit->waypointList.items.push_back(Child(path, n.name, n));
+        circuit->waypointList.circuit = circuit;
+        return path;
+    }
+
+    SceneObject* Grid() {
+        SceneObject* grid = Root("SpawnPoints");
+        auto* container = grid->AddComponent<Pelotan::SpawnpointContainer>();
+        for (const Placement& s : g_.gridSlots) container->spawnpoints.push_back(Child(grid, s.name, s));
+        return grid;
+    }
+
+    SceneObject* Checkpoints() {
+        SceneObject* root = Root("Checkpoints");
+        root->AddComponent<Pelotan::CheckpointContainer>();
+        // In lap order, time checkpoints and speed traps together.
+        std::vector<std::pair<const Placement*, Pelotan::CheckpointType>> all;
+        for (auto& c : g_.checkpoints) all.push_back({&c, Pelotan::CheckpointType::TimeCheckpoint});
+        for (auto& s : g_.speedTraps) all.push_back({&s, Pelotan::CheckpointType::Speedtrap});
+        std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.first->lapFraction < b.first->lapFraction; });
+        for (auto& [p, type] : all) {
+            SceneObject* v = Volume(root, p->name, *p);
+            auto* cp = v->AddComponent<Pelotan::Checkpoint>();
+            cp->checkpointType = type;
+            cp->timeToAdd = 15;
+        }
+        return root;
+    }
+
+    void Zones(std::string& error) {
+        SceneObject* finish = Volume(Root("StartFinish"), "FinishLine", g_.finishLine, "FinishLine");
+        (void)finish;
+        SceneObject* zones = Root("Zones");
+        for (const Placement& b : g_.brakeZones) {
+            SceneObject* z = Volume(zones, "BrakeZone", b);
+            AddByName(z, "Brakezone", Json{{"targetSpeed", b.size.x}}, error);
+            z->GetComponent<rl::BoxCollider>()->size = {g_.finishLine.size.x, 4, b.size.z};
+        }
+        for (const Placement& t : g_.tunnelZones) Volume(zones, "Tunnel", t, "Tunel");
+        for (const Placement& w : g_.waterZones) Volume(zones, "Water", w, "WaterCrash");
+        // Nitro triggers on the longest straights: where no brake zone is near.
+        SceneObject* setPieces = Root("SetPieces");
+        for (const Placement& s : g_.setPieceSpots) Child(setPieces, s.name, s);
+    }
+
+    void RaceController(SceneObject* path, SceneObject* grid, SceneObject* checkpoints, const Json& common, std::string& error) {
+        SceneObject* rm = Root("RaceManager");
+        rm->SetTag("RACEMAN");
+        auto* race = rm->AddComponent<Pelotan::RaceManager>();
+        race->pathContainer = path;
+        race->spawnpointContainer = grid;
+        race->checkpointContainer = checkpoints;
+        race->loadRacePreferences = true;
+        // A flying-start point for time trials, well before the line.
+        SceneObject* tt = world_.CreateObject("TimeTrialStart", &rm->transform);
+        tt->transform.SetPosition(g_.gridSlots.back().position);
+        tt->transform.SetRotation(Quaternion::Euler(0, g_.gridSlots.back().yaw, 0));
+        race->timeTrialStartPoint = tt;
+        for (auto& name : common.value("opponentTemplates", Json::array())) {
+            SceneObject* proto = rl::Resources::LoadTemplate(name.get<std::string>());
+            if (proto) race->opponentCars.push_back(proto);
+            else error += "no opponent template " + name.get<std::string>() + "\n";
+        }
+        NoRefs reader;
+        if (common.contains("raceManager")) rl::TypeOf<Pelotan::RaceManager>().fields.Load(race, common["raceManager"], reader);
+        for (auto& e : reader.Errors()) error += "raceManager: " + e + "\n";
+        rm->AddComponent<Pelotan::DataLoader>();
+        for (auto& c : common.value("raceManagerComponents", Json::array()))
+            AddByName(rm, c.at("type").get<std::string>(), c.value("fields", Json::object()), error);
+    }
+
+    void Environment() {
+        SceneObject* env = Root("Environment");
+        auto* e = env->AddComponent<rl::SceneEnvironment>();
+        e->fogColor = Hex(d_.skyHorizon);
+        e->fogDensity = 0.0018f;
+        SceneObject* sun = world_.CreateObject("Sun", &env->transform);
+        sun->transform.SetRotation(Quaternion::Euler(48, 35, 0));
+        auto* light = sun->AddComponent<rl::Light>();
+        light->type = rl::LightType::Directional;
+        light->color = {1.0f, 0.96f, 0.88f, 1};
+        light->intensity = 1.15f;
+        light->shadows = rl::LightShadows::Soft;
+    }
+
+private:
+    const TrackDescription& d_;
+    const TrackGeometry& g_;
+    std::string meshFolder_;
+    rl::World world_;
+};
+
+}  // namespace
+
+Json BuildTrackScene(const TrackDescription& d, const TrackGeometry& g, const Json& common, const std::string& meshFolder,
+                     std::string& error) {
+    SceneBuilder b(d, g, meshFolder);
+    b.Environment();
+    b.Meshes();
+    SceneObject* path = b.Route();
+    SceneObject* grid = b.Grid();
+    SceneObject* checkpoints = b.Checkpoints();
+    b.Zones(error);
+    b.RaceController(path, grid, checkpoints, common, error);
+    if (common.contains("objects")) {
+        auto r = rl::SceneFile::LoadSceneJson(b.World(), Json{{"objects", common["objects"]}}, "TrackCommon.json");
+        for (auto& e : r.errors) error += e + "\n";
+    }
+    if (!error.empty()) return nullptr;
+    Json scene = rl::SceneFile::SaveWorld(b.World());
+    scene["name"] = d.sceneName;
+    scene["displayName"] = d.name;
+    scene["lapLength"] = g.lapLength;
+    return scene;
+}
+
+}  // namespace trackbuilder
