@@ -1,5 +1,8 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioReverbZone.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -33,6 +36,9 @@ namespace rl {
 // The one list of engine component types known to scene and template files.
 void RegisterEngineComponents() {
     [[maybe_unused]] ComponentRegistry& r = ComponentRegistry::Instance();
+    r.Add<AudioListener>("AudioListener");
+    r.Add<AudioReverbZone>("AudioReverbZone");
+    r.Add<AudioSource>("AudioSource");
     r.Add<BoxCollider>("BoxCollider");
     r.Add<CapsuleCollider>("CapsuleCollider");
     r.Add<MeshCollider>("MeshCollider");
