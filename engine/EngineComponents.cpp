@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneEnvironment.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -51,6 +52,7 @@ void RegisterEngineComponents() {
     r.Add<MeshRenderer>("MeshRenderer");
     r.Add<ParticleSystem>("ParticleSystem");
     r.Add<TextMesh>("TextMesh");
+    r.Add<SceneEnvironment>("SceneEnvironment");
     // UI: the event system runs before every other component so widgets see this frame's pointers.
     r.Add<Button>("Button");
     r.Add<Canvas>("Canvas");
