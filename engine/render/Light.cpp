@@ -9,8 +9,7 @@ void Light::Describe(FieldTable<Light>& f) {
         .Add("range", &Light::range)
         .Add("spotAngle", &Light::spotAngle)
         .Add("shadows", &Light::shadows)
-        .Add("shadowStrength", &Light::shadowStrength)
-        .Add("cullingMask", &Light::cullingMask);
+        .Add("shadowStrength", &Light::shadowStrength);
 }
 
 }  // namespace rl

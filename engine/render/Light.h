@@ -24,7 +24,6 @@ public:
     float spotAngle = 30;
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1;
-    int cullingMask = -1;
 };
 
 }  // namespace rl

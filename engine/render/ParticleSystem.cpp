@@ -26,7 +26,7 @@ void ParticleSystem::Describe(FieldTable<ParticleSystem>& f) {
         .Add("coneAngle", &ParticleSystem::coneAngle)
         .Add("gravityModifier", &ParticleSystem::gravityModifier)
         .Add("maxParticles", &ParticleSystem::maxParticles)
-        .Add("material", &ParticleSystem::sharedMaterials);
+        .Add("materials", &ParticleSystem::sharedMaterials);
 }
 
 ParticleSystem::ParticleSystem() : mesh_(std::make_shared<Mesh>("Particles")) {
