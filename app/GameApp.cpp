@@ -1,8 +1,13 @@
 #include "app/GameApp.h"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
+#include "app/Catalogue.h"
 #include "app/InputSetup.h"
+#include "app/RaceWatch.h"
+#include "app/StoreSetup.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -14,35 +19,82 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 
 namespace rl {
 
 namespace {
 
+// Game time after which --until-finish gives up.
+constexpr double kRaceTimeLimit = 3600;
+
+struct Run {
+    World& world;
+    Input& input;
+    RaceWatch& watch;
+    const GameOptions& options;
+    std::string scene;
+};
+
+bool WriteResults(const Run& run) {
+    if (run.options.results.empty()) return true;
+    std::ofstream out(run.options.results);
+    out << run.watch.Results(run.scene).dump(2) << "\n";
+    if (!out) {
+        Log::Error(Str("Could not write the results to ", run.options.results));
+        return false;
+    }
+    return true;
+}
+
+// Prints the finishing order, for demos without a window.
+void PrintResults(const Run& run) {
+    Json r = run.watch.Results(run.scene);
+    std::printf("%s, %s: %s after %.1f s\n", r["scene"].get<std::string>().c_str(), r["raceType"].get<std::string>().c_str(),
+                r["completed"].get<bool>() ? "race complete" : "race not complete", r["simulatedSeconds"].get<double>());
+    std::printf("%-4s %-20s %-14s %-10s %-10s %s\n", "Pos", "Rider", "Bike", "Best lap", "Total", "");
+    for (auto& racer : r["racers"])
+        std::printf("%-4d %-20s %-14s %-10s %-10s %s\n", racer["rank"].get<int>(), racer["name"].get<std::string>().c_str(),
+                    racer["vehicle"].get<std::string>().c_str(), racer["bestLapTime"].get<std::string>().c_str(),
+                    racer["totalRaceTime"].get<std::string>().c_str(),
+                    racer["knockedOut"].get<bool>() ? "knocked out" : (racer["finished"].get<bool>() ? "finished" : ""));
+    std::printf("Reward: %d, stored currency: %d\n", r["reward"]["currency"].get<int>(), r["storedCurrency"].get<int>());
+}
+
 // As fast as the CPU allows, on a fixed frame time, with the null renderer.
-int RunHeadless(World& world, Input& input, const GameOptions& options) {
+int RunHeadless(Run& run) {
+    const GameOptions& options = run.options;
     if (!options.screenshot.empty()) {
         Log::Error("--screenshot needs a window; it cannot be used with --headless");
         return 2;
     }
     Screen::SetSize(options.width, options.height);
-    Renderer* renderer = world.AddService<Renderer>(std::make_unique<NullRenderer>());
+    Renderer* renderer = run.world.AddService<Renderer>(std::make_unique<NullRenderer>());
     const double frame = 1.0 / 60.0;
-    int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 ? -1 : 600);
+    int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {
-        if (options.seconds >= 0 && world.time.gameTime >= options.seconds) break;
-        input.BeginFrame(float(frame));
-        world.Frame(frame);
-        renderer->RenderFrame(world);
+        if (options.seconds >= 0 && run.world.time.gameTime >= options.seconds) break;
+        if (options.untilFinish && run.watch.PlayerRaceEnded()) break;
+        if (options.untilFinish && run.world.time.gameTime > kRaceTimeLimit) {
+            Log::Error(Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
+            WriteResults(run);
+            return 3;
+        }
+        run.input.BeginFrame(float(frame));
+        run.world.Frame(frame);
+        run.watch.AfterFrame();
+        renderer->RenderFrame(run.world);
+        if (SceneManager* sm = run.world.Service<SceneManager>(); sm && sm->QuitRequested()) break;
     }
-    Log::Info(Str("Ran ", world.time.frameCount, " frames, ", world.time.gameTime, " s of game time"));
-    return 0;
+    Log::Info(Str("Ran ", run.world.time.frameCount, " frames, ", run.world.time.gameTime, " s of game time"));
+    if (run.watch.HasRace()) PrintResults(run);
+    return WriteResults(run) ? 0 : 1;
 }
 
-// A window on the real clock, drawn with GL.
-int RunWindowed(World& world, Input& input, const GameOptions& options) {
+// A window on the real clock, drawn with GL. Returns -1 when no window could be opened.
+int RunWindowed(Run& run) {
+    const GameOptions& options = run.options;
     WindowSettings ws;
     ws.width = options.width;
     ws.height = options.height;
@@ -50,22 +102,23 @@ int RunWindowed(World& world, Input& input, const GameOptions& options) {
     // A screenshot run should not wait for the display's refresh.
     ws.vsync = options.screenshot.empty();
     std::unique_ptr<Window> window = Window::Open(ws);
-    if (!window) return 2;
-    ConnectInput(input, *window);
+    if (!window) return -1;
+    ConnectInput(run.input, *window);
     Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     auto* gl = new GlRenderer();
-    Renderer* renderer = world.AddService<Renderer>(std::unique_ptr<Renderer>(gl));
+    Renderer* renderer = run.world.AddService<Renderer>(std::unique_ptr<Renderer>(gl));
     if (!gl->Ready()) {
-        world.RemoveService<Renderer>();
-        return 2;
+        run.world.RemoveService<Renderer>();
+        return -1;
     }
-    UiRenderer::AttachTo(world, *renderer);  // canvases over the 3D view
-    WindowLoop loop(world, *window, *renderer);
-    loop.beforeEvents = [&input](float dt) { input.BeginFrame(dt); };
+    WindowLoop loop(run.world, *window, *renderer);
+    loop.beforeEvents = [&run](float dt) { run.input.BeginFrame(dt); };
+    loop.afterFrame = [&run] { run.watch.AfterFrame(); };
     int status = loop.Run({options.frames, options.seconds, options.screenshot});
     // GL objects go before the context does.
-    world.RemoveService<Renderer>();
-    world.DestroyAllButKept();
+    run.world.RemoveService<Renderer>();
+    run.world.DestroyAllButKept();
+    if (status == 0 && !WriteResults(run)) status = 1;
     return status;
 }
 
@@ -79,12 +132,35 @@ int RunGame(const GameOptions& options) {
 
     RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
+    if (options.listVehicles || options.listScenes) {
+        for (const std::string& n : options.listVehicles ? VehicleNames() : TrackSceneNames()) std::printf("%s\n", n.c_str());
+        return 0;
+    }
     QualityLevel quality;
     if (EnumFromString(options.quality, quality)) QualitySettings::SetLevel(quality);
 
+    OpenStore(options);
+    if (!WriteRacePreferences(options)) return 2;
+
     World world;
+    SceneManager& scenes = SceneManager::Of(world);
+    std::vector<std::string> tracks = TrackSceneNames();
+    std::string scene = !options.scene.empty() ? options.scene : (tracks.empty() ? std::string() : tracks.front());
+    if (scene.empty() || !scenes.SceneExists(scene)) {
+        Log::Error(Str("There is no scene \"", scene, "\" (see --list-scenes)"));
+        return 2;
+    }
+    scenes.LoadScene(scene);
     Input& input = AddInput(world, options);
-    return options.headless ? RunHeadless(world, input, options) : RunWindowed(world, input, options);
+    RaceWatch watch(world, options.autopilot);
+    Run run{world, input, watch, options, scene};
+    if (options.headless) return RunHeadless(run);
+    int status = RunWindowed(run);
+    if (status >= 0) return status;
+    if (!options.screenshot.empty()) return 2;
+    std::fprintf(stderr, "No display could be opened: running the headless demo race instead (use --headless to ask for it).\n");
+    world.RemoveService<Renderer>();
+    return RunHeadless(run);
 }
 
 }  // namespace rl

@@ -19,6 +19,22 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--quality", o.quality, "Graphics quality: Low, Medium or High")
         ->check(CLI::IsMember({"Low", "Medium", "High"}));
     cli.add_option("--input-script", o.inputScript, "Play timed input events from a JSON file (reproducible runs)");
+    cli.add_flag("--list-vehicles", o.listVehicles, "Print the bike templates' names (values of PlayerVehicle) and exit");
+    cli.add_flag("--list-scenes", o.listScenes, "Print the track scene names, first track first, and exit");
+    cli.add_option("--scene", o.scene, "Track scene to race on (default: the first track)");
+    cli.add_option("--race-type", o.raceType, "Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination or Drift")
+        ->check(CLI::IsMember({"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"}));
+    cli.add_option("--opponents", o.opponents, "Number of computer opponents (0..5)")->check(CLI::Range(0, 5));
+    cli.add_option("--laps", o.laps, "Number of laps (1..1000)")->check(CLI::Range(1, 1000));
+    cli.add_option("--difficulty", o.difficulty, "Custom, Easy, Meduim or Hard")
+        ->check(CLI::IsMember({"Custom", "Easy", "Meduim", "Hard"}));
+    cli.add_option("--vehicle", o.vehicle, "Bike template for the player (see --list-vehicles)");
+    cli.add_option("--day-night", o.dayNight, "Day or Night")->check(CLI::IsMember({"Day", "Night"}));
+    cli.add_option("--speed-unit", o.speedUnit, "Kph or Mph")->check(CLI::IsMember({"Kph", "Mph"}));
+    cli.add_option("--pref", o.prefs, "Any stored preference, KEY=VALUE (repeatable)");
+    cli.add_flag("--autopilot", o.autopilot, "Hand the player's bike to the computer driver from the start");
+    cli.add_flag("--until-finish", o.untilFinish, "Run until the player's race has ended");
+    cli.add_option("--results", o.results, "Write the race results as JSON to this file");
 }
 
 }  // namespace rl

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -22,6 +23,18 @@ struct GameOptions {
     int height = 720;
     bool fullscreen = false;
     std::string quality;       // "Low", "Medium" or "High" (empty: the engine's default)
+    bool listVehicles = false;
+    bool listScenes = false;
+
+    // The race, written to the stored preferences as the menu's Play writes them.
+    std::string scene;         // track scene (empty: the first track)
+    std::string raceType, difficulty, vehicle, dayNight, speedUnit;
+    int opponents = -1;        // -1: keep what is stored
+    int laps = -1;
+    std::vector<std::string> prefs;  // KEY=VALUE, VALUE as int, float or text (int:/float:/text: to force)
+    bool autopilot = false;    // the player's bike is ridden by the opponent driver
+    bool untilFinish = false;  // run until the player's race has ended
+    std::string results;       // results JSON written at the end of the run
 };
 
 void AddOptions(CLI::App& cli, GameOptions& options);

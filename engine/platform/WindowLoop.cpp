@@ -28,6 +28,7 @@ bool WindowLoop::Step() {
     if (!window_.PumpEvents()) return false;
     Screen::SetSize(window_.DrawableWidth(), window_.DrawableHeight());
     world_.Frame(delta);
+    if (afterFrame) afterFrame();
     renderer_.RenderFrame(world_);
     ++frames_;
     lastFrameMs_ = double(NowMicros() - now) * 1e-3;

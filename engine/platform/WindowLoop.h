@@ -23,6 +23,8 @@ public:
     // Called at the start of every frame with the real time since the previous one, before the
     // events are read (the input service starts its frame here).
     std::function<void(float unscaledDelta)> beforeEvents;
+    // Called after the world's frame, before drawing.
+    std::function<void()> afterFrame;
 
     // Runs until the window closes or a limit is reached. 0, or 1 when the screenshot failed.
     int Run(const WindowLoopSettings& settings);

@@ -11,6 +11,9 @@
 #include "engine/render/Drawable.h"
 #include "engine/scene/LayerNames.h"
 #include "game/ai/OpponentControl.h"
+#include "game/camera/CameraManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/input/PlayerControl.h"
 #include "game/menu/PlayerData.h"
 #include "game/race/KnockoutTexts.h"
 #include "game/race/RaceManager.h"
@@ -27,8 +30,8 @@ rl::Routine RaceManager::Countdown(float delay) {
     if (_raceType == RaceType::TimeTrial) co_return;
 
     SwitchRaceState(RaceState::Racing);
-    // Camera hook: if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
-    // Sound hook: if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::BeforeCountdown) s->StartMusic();
+    if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
+    if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::BeforeCountdown) s->StartMusic();
     co_await rl::WaitSeconds{delay};
 
     startCountdown = true;
@@ -39,7 +42,7 @@ rl::Routine RaceManager::Countdown(float delay) {
         if (currentCountdownTime <= 0) {
             startCountdown = false;
             // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
-            // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->startRaceSound);
+            if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
             StartRace();
             co_await rl::WaitSeconds{1};
             // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
@@ -50,7 +53,7 @@ rl::Routine RaceManager::Countdown(float delay) {
             countdownTimer = 1;
             if (currentCountdownTime >= 1) {
                 // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText(rl::Str(currentCountdownTime));
-                // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->countdownSound);
+                if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.countdownSound);
             }
         }
         co_await rl::NextFrame{};
@@ -61,12 +64,12 @@ void RaceManager::StartRace() {
     for (Statistics* racer : GetWorld().FindObjectsOfType<Statistics>()) {
         SceneObject& obj = racer->Object();
         // Vehicle hook: if (auto* c = obj.GetComponent<Motorbike_Controller>()) c->controllable = true; (and Car_Controller)
-        // Input hook: if (auto* p = obj.GetComponent<PlayerControl>()) p->SetEnabled(true);
+        if (auto* p = obj.GetComponent<PlayerControl>()) p->SetEnabled(true);
         if (auto* driver = obj.GetComponent<OpponentControl>()) driver->SetEnabled(true);
         if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
     }
     // Replay hook: if (enableReplay) if (auto* replay = GetComponent<ReplayManager>()) replay->GetRacersAndStartRecording(racers);
-    // Sound hook: if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::AfterCountdown) s->StartMusic();
+    if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::AfterCountdown) s->StartMusic();
     raceStarted = true;
 }
 
@@ -202,6 +205,7 @@ void RaceManager::ChangeLayer(SceneObject* racer, const std::string& LayerName) 
 
 void RaceManager::RespawnRacer(SceneObject* racer, SceneObject* node, float ignoreCollisionTime) {
     if (!raceStarted || !racer || !node) return;
+    if (auto* stats = racer->GetComponent<Statistics>()) ++stats->respawnCount;
     Respawn(racer, node, ignoreCollisionTime);
 }
 
@@ -224,7 +228,10 @@ void RaceManager::StopRacerMotion(SceneObject& racer) {
 void RaceManager::SetMasterVolume(float volume) { rl::AudioSystem::Of(GetWorld()).SetMasterVolume(volume); }
 
 void RaceManager::RestoreVolume() {
-    // Sound hook: if (SoundManager::instance) { SoundManager::instance->SetVolume(); return; }
+    if (SoundManager::instance) {
+        SoundManager::instance->SetVolume();
+        return;
+    }
     // Without a sound manager the stored volume comes back directly, so a pause never leaves the game mute.
     SetMasterVolume(rl::Prefs::Instance().HasKey("MasterVolume") ? rl::Prefs::Instance().GetFloat("MasterVolume") : 1.0f);
 }
@@ -272,7 +279,7 @@ void RaceManager::ChangeMaterial(SceneObject* racer) {
 
 void RaceManager::DisableRacerInput(SceneObject* racer) {
     if (!racer) return;
-    // Input hook: if (auto* p = racer->GetComponent<PlayerControl>()) p->SetEnabled(false);
+    if (auto* p = racer->GetComponent<PlayerControl>()) p->SetEnabled(false);
     if (auto* driver = racer->GetComponent<OpponentControl>()) driver->SetEnabled(false);
     if (auto* stats = racer->GetComponent<Statistics>()) stats->finishedRace = true;
 }

@@ -43,6 +43,7 @@ public:
     bool passedAllNodes = false;
     bool infiniteLaps = false;
     float speedRecord = 0;
+    int respawnCount = 0;  // times the race put this racer back on the route (results and tests)
 
     static void Describe(rl::FieldTable<Statistics>& f);
 

@@ -161,6 +161,7 @@ public:
         tt->transform.SetPosition(g_.gridSlots.back().position);
         tt->transform.SetRotation(Quaternion::Euler(0, g_.gridSlots.back().yaw, 0));
         race->timeTrialStartPoint = tt;
+        if (common.contains("playerTemplate")) race->playerCar = rl::Resources::LoadTemplate(common["playerTemplate"].get<std::string>());
         for (auto& name : common.value("opponentTemplates", Json::array())) {
             SceneObject* proto = rl::Resources::LoadTemplate(name.get<std::string>());
             if (proto) race->opponentCars.push_back(proto);
@@ -212,11 +213,7 @@ Json BuildTrackScene(const TrackDescription& d, const TrackGeometry& g, const Js
         for (auto& e : r.errors) error += e + "\n";
     }
     if (!error.empty()) return nullptr;
-    Json scene = rl::SceneFile::SaveWorld(b.World());
-    scene["name"] = d.sceneName;
-    scene["displayName"] = d.name;
-    scene["lapLength"] = g.lapLength;
-    return scene;
+    return rl::SceneFile::SaveWorld(b.World());
 }
 
 }  // namespace trackbuilder

@@ -1,0 +1,76 @@
+#include "app/RaceWatch.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/input/PlayerControl.h"
+#include "game/race/ProgressTracker.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+
+namespace rl {
+
+namespace {
+Pelotan::Statistics* PlayerStats(const World& w) {
+    SceneObject* player = w.FindWithTag("Player");
+    return player ? player->GetComponent<Pelotan::Statistics>() : nullptr;
+}
+}  // namespace
+
+void RaceWatch::AfterFrame() {
+    if (!autopilot_) return;
+    if (Pelotan::Statistics* stats = PlayerStats(world_)) {
+        auto* control = stats->GetComponent<Pelotan::PlayerControl>();
+        if (control && control->Enabled()) stats->AIMode();
+    }
+}
+
+bool RaceWatch::HasRace() const { return world_.FindObjectOfType<Pelotan::RaceManager>() != nullptr; }
+
+bool RaceWatch::PlayerRaceEnded() const {
+    Pelotan::Statistics* stats = PlayerStats(world_);
+    return stats && (stats->finishedRace || stats->knockedOut);
+}
+
+Json RaceWatch::Results(const std::string& sceneName) const {
+    Json doc = Json::object();
+    auto* race = world_.FindObjectOfType<Pelotan::RaceManager>();
+    doc["scene"] = sceneName;
+    doc["raceType"] = race ? EnumToString(race->_raceType) : "";
+    doc["completed"] = PlayerRaceEnded();
+    doc["simulatedSeconds"] = world_.time.gameTime;
+    Json racers = Json::array();
+    std::vector<Pelotan::Statistics*> all = world_.FindObjectsOfType<Pelotan::Statistics>();
+    std::stable_sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->rank < b->rank; });
+    Json reward = {{"currency", 0}, {"vehicleUnlock", ""}, {"trackUnlock", ""}};
+    for (Pelotan::Statistics* s : all) {
+        bool isPlayer = s->Object().CompareTag("Player");
+        auto* progress = s->GetComponent<Pelotan::ProgressTracker>();
+        racers.push_back({{"name", s->racerDetails.racerName},
+                          {"vehicle", s->racerDetails.vehicleName},
+                          {"player", isPlayer},
+                          {"rank", s->rank},
+                          {"lap", s->lap},
+                          {"bestLapTime", s->bestLapTime},
+                          {"bestLapSeconds", s->bestLapCounter},
+                          {"totalRaceTime", s->totalRaceTime},
+                          {"totalSeconds", s->totalTimeCounter},
+                          {"finished", s->finishedRace},
+                          {"knockedOut", s->knockedOut},
+                          {"speedRecord", s->speedRecord},
+                          {"driftPoints", 0},
+                          {"raceCompletion", progress ? progress->raceCompletion : 0.0f},
+                          {"respawns", s->respawnCount}});
+        if (isPlayer && race && s->finishedRace && s->rank >= 1 && size_t(s->rank) <= race->raceRewards.size()) {
+            const Pelotan::RaceRewards& r = race->raceRewards[size_t(s->rank) - 1];
+            reward = {{"currency", r.currency}, {"vehicleUnlock", r.vehicleUnlock}, {"trackUnlock", r.trackUnlock}};
+        }
+    }
+    doc["racers"] = racers;
+    doc["reward"] = reward;
+    doc["storedCurrency"] = Prefs::Instance().GetInt("Currency", 0);
+    return doc;
+}
+
+}  // namespace rl

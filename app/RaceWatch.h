@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Field.h"
+
+namespace rl {
+
+class World;
+
+// Looks after a race run from the command line: hands the player's bike to the computer driver when
+// asked (--autopilot), tells when the player's race has ended, and writes the results file.
+class RaceWatch {
+public:
+    RaceWatch(World& world, bool autopilot) : world_(world), autopilot_(autopilot) {}
+
+    // After every frame.
+    void AfterFrame();
+    // The player has finished or been knocked out.
+    bool PlayerRaceEnded() const;
+    bool HasRace() const;
+    // The stable results document (scene, race type, racers, reward, stored currency).
+    Json Results(const std::string& sceneName) const;
+
+private:
+    World& world_;
+    bool autopilot_;
+};
+
+}  // namespace rl
