@@ -42,8 +42,8 @@ void Fill(RaycastHit& hit, Collider* c, const Vector3& point, const Vector3& nor
     hit.object.Reset(&c->Object());
 }
 
-// Bullet's iterative ray test against boxes and spheres is off by millimetres on large shapes (a
-// wheel's suspension feels that as noise); these two are solved exactly instead.
+// Bullet's iterative ray test against boxes and spheres is off by millimetres on large shapes and
+// may even miss them (a wheel's suspension feels that as noise); these two are solved exactly.
 bool ExactHit(const btCollisionObject* o, int child, const btVector3& from, const btVector3& to, btScalar& fraction,
               btVector3& normal) {
     const btCollisionShape* shape = o->getCollisionShape();
@@ -94,6 +94,13 @@ bool ExactHit(const btCollisionObject* o, int child, const btVector3& from, cons
     return true;
 }
 
+bool SolvedExactly(const btCollisionShape* shape) {
+    int t = shape->getShapeType();
+    return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE;
+}
+
+// Boxes and spheres are solved here as the broad phase offers them; Bullet's own ray test only
+// sees the other shapes.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     RayFilter filter;
     Vector3 origin, direction;
@@ -104,29 +111,58 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     std::map<Collider*, RaycastHit> all;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayPass(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!ObjectMayPass(o, filter)) return false;
+        auto* self = const_cast<RayCollector*>(this);
+        const btCollisionShape* shape = o->getCollisionShape();
+        bool rest = false;
+        if (shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                if (SolvedExactly(compound->getChildShape(i))) self->TryExact(o, i);
+                else rest = true;
+            }
+        } else if (SolvedExactly(shape)) {
+            self->TryExact(o, -1);
+        } else {
+            rest = true;
+        }
+        return rest;
     }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ColliderOf(r.m_collisionObject, BodyOf(r.m_collisionObject) ? child : -1);
-        if (!ColliderPasses(c, filter, origin)) return m_closestHitFraction;
+        const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
+        if (shape->isCompound() && child >= 0 && child < static_cast<const btCompoundShape*>(shape)->getNumChildShapes())
+            shape = static_cast<const btCompoundShape*>(shape)->getChildShape(child);
+        if (SolvedExactly(shape)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        ExactHit(r.m_collisionObject, child, ToBt(origin), ToBt(origin + direction * length), r.m_hitFraction, n);
-        float distance = float(r.m_hitFraction) * length;
+        Consider(r.m_collisionObject, child, r.m_hitFraction, n);
+        return m_closestHitFraction;
+    }
+
+private:
+    void TryExact(const btCollisionObject* o, int child) {
+        btScalar fraction;
+        btVector3 n;
+        if (ExactHit(o, child, ToBt(origin), ToBt(origin + direction * length), fraction, n)) Consider(o, child, fraction, n);
+    }
+
+    void Consider(const btCollisionObject* o, int child, btScalar fraction, const btVector3& n) {
+        Collider* c = ColliderOf(o, BodyOf(o) ? child : -1);
+        if (!ColliderPasses(c, filter, origin)) return;
+        float distance = float(fraction) * length;
         RaycastHit hit;
         Fill(hit, c, origin + direction * distance, FromBt(n), distance);
         if (collectAll) {
             auto it = all.find(c);
             if (it == all.end() || distance < it->second.distance) all[c] = hit;
-            return m_closestHitFraction;
-        }
-        if (r.m_hitFraction < m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
+        } else if (fraction < m_closestHitFraction) {
+            m_closestHitFraction = fraction;
+            m_collisionObject = o;
             nearest = hit;
             found = true;
         }
-        return m_closestHitFraction;
     }
 };
 

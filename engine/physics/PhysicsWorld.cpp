@@ -148,7 +148,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     s.body->setUserIndex(int(BulletObjectKind::Body));
     s.body->setUserPointer(&rb);
     s.body->setActivationState(DISABLE_DEACTIVATION);
-    s.body->setFlags(s.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Our own gravity, and no gyroscopic term: our step has none, and with a frozen axis its implicit
+    // solve divides by a zero inertia.
+    s.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     s.body->setCollisionFlags(s.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     s.position = s.previousPosition = rb.GetTransform().Position();
     s.rotation = s.previousRotation = rb.GetTransform().Rotation();

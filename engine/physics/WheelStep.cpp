@@ -105,8 +105,11 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
             omega = vl / r;  // rolls without slip and pushes nothing
         } else {
             float kf = std::max(0.0f, w.forwardFriction.stiffness), ks = std::max(0.0f, w.sidewaysFriction.stiffness);
-            float forwardCap = ms > 0 ? std::fabs(vl - wr) / (dt * (r * r / inertia + 1 / ms)) : 0.0f;
-            float sideCap = ms > 0 ? ms * std::fabs(vs) / dt : 0.0f;
+            // The caps stop a slip within one step. They use the sprung mass, or the smaller mass the
+            // body shows at the contact (a light yaw or pitch), so two wheels never overshoot together.
+            float msForward = std::min(ms, EffectiveMass(rb, p, fwd)), msSide = std::min(ms, EffectiveMass(rb, p, side));
+            float forwardCap = ms > 0 ? std::fabs(vl - wr) / (dt * (r * r / inertia + 1 / msForward)) : 0.0f;
+            float sideCap = ms > 0 ? msSide * std::fabs(vs) / dt : 0.0f;
             forwardForce = -SignOf(forwardSlip) * std::min(kf * w.forwardFriction.Evaluate(forwardSlip) * load, forwardCap);
             float sideForce = -SignOf(sidewaysSlip) * std::min(ks * w.sidewaysFriction.Evaluate(sidewaysSlip) * load, sideCap);
             Vector3 force = u * load + fwd * forwardForce + side * sideForce;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -62,6 +64,21 @@ TEST_F(QueryTest, RaysHonourMaskTriggersAndDistance) {
         EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
         EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
         EXPECT_EQ(&hit.collider->Object(), hit.object.Get());
+    }
+}
+
+TEST_F(QueryTest, RaysOntoLargeBoxesAndSpheresAreExact) {
+    Ground(0, "Ground", {2000, 1, 2000});
+    SceneObject* ball = world.CreateObject("ball");
+    ball->transform.SetPosition({500, 0, 0});
+    ball->AddComponent<SphereCollider>()->radius = 300;
+    for (int i = 0; i < 20; ++i) {
+        float x = -300 + 31.7f * float(i), y = 0.3f + 0.0137f * float(i);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({x, y, 1.5f}, {0, -1, 0}, hit, 1)) << "x " << x;
+        EXPECT_NEAR(hit.distance, y, 1e-5f);
+        ASSERT_TRUE(Physics::Raycast({500, 400 + y, 0.5f * float(i)}, {0, -1, 0}, hit));
+        EXPECT_NEAR(hit.point.y, std::sqrt(300.0f * 300.0f - 0.25f * float(i * i)), 1e-2f);
     }
 }
 
