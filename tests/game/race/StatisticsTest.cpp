@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/game/race/RaceFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PrefsSandbox.h"
 
 using namespace Pelotan;
 using Pelotan::test::RaceFixture;
@@ -146,17 +144,7 @@ TEST(Respawn, LyingOnItsSideForFiveSecondsPutsTheRacerBackAtTheNodeBefore) {
 
 class BestTime : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("rl-besttime-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        rl::Prefs::Instance().Open(dir_.string());
-        rl::Prefs::Instance().DeleteAll();
-    }
-    void TearDown() override {
-        rl::Prefs::Instance().Close();
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    rl::test::PrefsSandbox store;
 };
 
 TEST_F(BestTime, FirstLapOnAnUnrecordedTrackIsStoredOnceWithOneMessage) {
@@ -197,3 +185,4 @@ TEST_F(BestTime, OpponentsNeverTouchTheStoredRecord) {
     EXPECT_GT(r.stats->bestLapCounter, 0);
     EXPECT_FALSE(rl::Prefs::Instance().HasKey("BestTimeFloat"));
 }
+
