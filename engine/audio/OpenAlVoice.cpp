@@ -36,7 +36,8 @@ void OpenAlVoice::Apply(const VoiceParams& p) {
     device_.Bind();
     params_ = p;
     alSourcef(source_, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
-    alSourcef(source_, AL_PITCH, std::max(p.pitch, 0.0f));
+    // OpenAL wants a positive pitch; a stalled engine loop (pitch 0) is as good as frozen at 0.001.
+    alSourcef(source_, AL_PITCH, std::max(p.pitch, 0.001f));
     alSourcei(source_, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
     // OpenAL looks down -Z; our forward is +Z.
     alSource3f(source_, AL_POSITION, p.direction.x, p.direction.y, -p.direction.z);

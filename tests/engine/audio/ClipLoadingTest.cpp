@@ -40,9 +40,13 @@ TEST(WavFile, RoundTripsMonoAndStereo) {
 // Other writers put extra chunks first and may use the extensible header (OpenAL's wave output does).
 TEST(WavFile, ReadsExtensibleHeadersAndSkipsUnknownChunks) {
     std::vector<uint8_t> plain = Bytes({5, -5, 6, -6}, 2);
-    std::vector<uint8_t> b(plain.begin(), plain.begin() + 12);
+    std::vector<uint8_t> b;
+    auto append = [&b](const auto* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i) b.push_back(uint8_t(bytes[i]));
+    };
+    append(plain.data(), 12);
     const char list[] = "LIST\x03\x00\x00\x00" "abc\x00";  // odd size, padded
-    b.insert(b.end(), list, list + 12);
+    append(list, 12);
     std::vector<uint8_t> fmt(8 + 40, 0);
     std::memcpy(fmt.data(), "fmt ", 4);
     Put32(fmt, 4, 40);
@@ -54,8 +58,8 @@ TEST(WavFile, ReadsExtensibleHeadersAndSkipsUnknownChunks) {
     Put16(fmt, 22, 16);
     Put16(fmt, 24, 22);
     Put16(fmt, 32, 1);  // sub-format: PCM
-    b.insert(b.end(), fmt.begin(), fmt.end());
-    b.insert(b.end(), plain.begin() + 36, plain.end());
+    append(fmt.data(), fmt.size());
+    append(plain.data() + 36, plain.size() - 36);
     AudioClip clip;
     std::string error;
     ASSERT_TRUE(WavFile::Decode(b, clip, error)) << error;
