@@ -24,9 +24,8 @@ namespace rl {
 
 namespace {
 
-Vector3 Linear(const Color& c, float k = 1) {
-    return {std::pow(std::max(0.0f, c.r), 2.2f) * k, std::pow(std::max(0.0f, c.g), 2.2f) * k, std::pow(std::max(0.0f, c.b), 2.2f) * k};
-}
+// Same gamma-2 decoding as the shaders.
+Vector3 Linear(const Color& c, float k = 1) { return {c.r * c.r * k, c.g * c.g * k, c.b * c.b * k}; }
 
 }  // namespace
 

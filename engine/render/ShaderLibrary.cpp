@@ -75,18 +75,20 @@ uniform vec4 uLightColorType[8];
 uniform vec4 uLightDirCos[8];
 out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToLinear(vec3 c) { return c * c; }  // gamma 2: close to sRGB, cheap on software GL
 
 float Shadow(vec3 n, vec3 l) {
     if (uShadowOn == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - clamp(dot(n, l), 0.0, 1.0)));
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return mix(1.0, sum / 9.0, uShadowStrength);
+    // Four filtered taps half a texel apart: a soft 3x3 footprint.
+    float z = p.z - bias;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
+    return mix(1.0, sum * 0.25, uShadowStrength);
 }
 
 vec3 Shade(vec3 base, vec3 n, vec3 v, vec3 l, vec3 radiance) {
@@ -131,7 +133,7 @@ void main() {
     }
     color += ToLinear(_EmissionColor.rgb);
     color = ApplyFog(color, dist);
-    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), albedo.a);
+    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), albedo.a);
 }
 )";
 
@@ -181,7 +183,7 @@ uniform int uSunOn;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToLinear(vec3 c) { return c * c; }  // gamma 2: close to sRGB, cheap on software GL
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -202,7 +204,7 @@ void main() {
     }
     if (uFogMode != 0) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.22, abs(h))) * 0.85);
     c *= _Exposure;
-    fragColor = vec4(pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(sqrt(clamp(c, 0.0, 1.0)), 1.0);
 }
 )";
 
