@@ -205,7 +205,11 @@ void RaceManager::ChangeLayer(SceneObject* racer, const std::string& LayerName) 
 
 void RaceManager::RespawnRacer(SceneObject* racer, SceneObject* node, float ignoreCollisionTime) {
     if (!raceStarted || !racer || !node) return;
-    if (auto* stats = racer->GetComponent<Statistics>()) ++stats->respawnCount;
+    if (auto* stats = racer->GetComponent<Statistics>()) {
+        double now = GetTime().Now();
+        if (stats->lastRespawnTime < 0 || now - stats->lastRespawnTime > 0.5) ++stats->respawnCount;
+        stats->lastRespawnTime = now;
+    }
     Respawn(racer, node, ignoreCollisionTime);
 }
 

@@ -44,6 +44,7 @@ public:
     bool infiniteLaps = false;
     float speedRecord = 0;
     int respawnCount = 0;  // times the race put this racer back on the route (results and tests)
+    double lastRespawnTime = -1;  // repeated put-backs of one crash count once
 
     static void Describe(rl::FieldTable<Statistics>& f);
 

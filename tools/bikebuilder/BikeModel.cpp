@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "game/camera/ChildCameraPosition.h"
 #include "game/vehicle/BikeController.h"
 #include "game/vehicle/controlHub.h"
 
@@ -117,6 +118,8 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
     SceneObject* root = b.Node(name, nullptr, {});
     auto* body = root->AddComponent<rl::Rigidbody>();
     body->mass = d.value("mass", 240.0f);
+    // Drawn between physics steps, so the chase camera sees a smooth bike at any frame rate.
+    body->interpolation = rl::RigidbodyInterpolation::Interpolate;
     auto* box = root->AddComponent<rl::BoxCollider>();
     box->center = {0, 0.5f, 0};
     box->size = {0.42f, 0.55f, wb + 0.2f};
@@ -201,6 +204,15 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
         b.Part("Shin", rider, "Capsule", {x * 1.1f, -0.2f, 0.28f}, {0.11f, 0.2f, 0.11f}, p.suit, {-20, 0, 0});
         b.Part("Arm", rider, "Capsule", {x * 1.15f, tuck ? 0.2f : 0.28f, tuck ? 0.5f : 0.42f}, {0.09f, 0.2f, 0.09f}, p.suit, {tuck ? 70.0f : 55.0f, 0, 0});
     }
+
+    // Viewpoints the switch-camera key cycles through after the chase view: over the tank, just in
+    // front of the helmet, then a trackside view from ahead on the right looking back at the rider.
+    const float eyeHeight = tuck ? 1.12f : 1.3f;
+    const float eyeForward = tuck ? 0.52f : 0.36f;
+    SceneObject* tankView = b.Node("TankView", root, {0, eyeHeight, eyeForward}, {8, 0, 0});
+    tankView->AddComponent<Pelotan::ChildCameraPosition>();
+    SceneObject* sideView = b.Node("TracksideView", root, {2.2f, 0.8f, 2.0f}, {2, 227.7f, 0});
+    sideView->AddComponent<Pelotan::ChildCameraPosition>();
 
     // Tuning: the bike's own numbers override the controller's defaults.
     bike->coll_frontWheel = frontCollider;

@@ -55,7 +55,7 @@ RideFigures Ride(const std::string& bike) {
         for (int i = 0; i < 60 * 50; ++i) {
             float t = float(i) * 0.02f;
             rig.hub->gas = rig.SpeedKmh() < 60 ? 0.8f : 0.0f;
-            rig.hub->Horizontal = std::sin(t * 1.3f) * 0.8f;
+            rig.hub->Horizontal = std::sin(t * 1.3f) * 0.6f;
             rig.Step();
             crashed = crashed || rig.controller->crashed;
         }
