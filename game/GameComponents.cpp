@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ai/Brakezone.h"
 #include "game/ai/OpponentControl.h"
 #include "game/input/InputManager.h"
 #include "game/input/PlayerControl.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
     r.Add<SpawnpointContainer>("SpawnpointContainer");
     r.Add<CheckpointContainer>("CheckpointContainer");
     r.Add<OpponentControl>("OpponentControl");
+    r.Add<Brakezone>("Brakezone");
     r.Add<InputManager>("InputManager");
     r.Add<PlayerControl>("PlayerControl");
     r.Add<UIButton>("UIButton");

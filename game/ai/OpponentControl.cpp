@@ -1,15 +1,101 @@
 #include "game/ai/OpponentControl.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Noise.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/ai/Brakezone.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+#include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
 
+namespace {
+// The throttle and brake scale of the bike physics: a demand of 1 reaches the hub as 1 / 1.112 and 1.112.
+constexpr float kPedalScale = 1.112f;
+constexpr float kStuckSpeed = 3;       // km/h
+constexpr float kReverseAfter = 3;     // s stuck before backing off
+constexpr float kReverseFor = 3;       // s of backing off
+constexpr float kRespawnIgnoreTime = 3;
+}  // namespace
+
 void OpponentControl::Describe(rl::FieldTable<OpponentControl>& f) {
     f.Add("difficulty", &OpponentControl::difficulty)
+        .Add("aiState", &OpponentControl::aiState)
+        .Add("stats", &OpponentControl::stats)
         .Add("accelerationSensitivity", &OpponentControl::accelerationSensitivity)
         .Add("accelerationWander", &OpponentControl::accelerationWander)
+        .Add("accelerationFluctationRate", &OpponentControl::accelerationFluctationRate)
         .Add("brakeSensitivity", &OpponentControl::brakeSensitivity)
-        .Add("nitroProbability", &OpponentControl::nitroProbability);
+        .Add("steerSensitivity", &OpponentControl::steerSensitivity)
+        .Add("avoidanceSensitivity", &OpponentControl::avoidanceSensitivity)
+        .Add("maxWanderDistance", &OpponentControl::maxWanderDistance)
+        .Add("wanderRate", &OpponentControl::wanderRate)
+        .Add("cautionSpeed", &OpponentControl::cautionSpeed)
+        .Add("overtakeStrength", &OpponentControl::overtakeStrength)
+        .Add("nitroProbability", &OpponentControl::nitroProbability)
+        .Add("cautionAngle", &OpponentControl::cautionAngle)
+        .Add("cautionAmount", &OpponentControl::cautionAmount)
+        .Add("maxOvertakeTime", &OpponentControl::maxOvertakeTime)
+        .Add("randomBehaviour", &OpponentControl::randomBehaviour)
+        .Add("forwardDistance", &OpponentControl::forwardDistance)
+        .Add("forwardLateralDistance", &OpponentControl::forwardLateralDistance)
+        .Add("sidewayDistance", &OpponentControl::sidewayDistance)
+        .Add("angleDistance", &OpponentControl::angleDistance)
+        .Add("sensorHeight", &OpponentControl::sensorHeight)
+        .Add("respawnTime", &OpponentControl::respawnTime)
+        .Add("target", &OpponentControl::target)
+        .Add("overtakeTarget", &OpponentControl::overtakeTarget)
+        .Add("offsetTargetPos", &OpponentControl::offsetTargetPos)
+        .Add("steerVector", &OpponentControl::steerVector)
+        .Add("lastStuckPos", &OpponentControl::lastStuckPos)
+        .Add("newSteer", &OpponentControl::newSteer)
+        .Add("avoidanceSteer", &OpponentControl::avoidanceSteer)
+        .Add("avoidOffset", &OpponentControl::avoidOffset)
+        .Add("randomValue", &OpponentControl::randomValue)
+        .Add("requiredSpeed", &OpponentControl::requiredSpeed)
+        .Add("aproachingAngle", &OpponentControl::aproachingAngle)
+        .Add("spinningAngle", &OpponentControl::spinningAngle)
+        .Add("cautionRequired", &OpponentControl::cautionRequired)
+        .Add("throttleSensitvity", &OpponentControl::throttleSensitvity)
+        .Add("throttle", &OpponentControl::throttle)
+        .Add("targetAngle", &OpponentControl::targetAngle)
+        .Add("stuckTimer", &OpponentControl::stuckTimer)
+        .Add("reverseTimer", &OpponentControl::reverseTimer)
+        .Add("topSpeed", &OpponentControl::topSpeed)
+        .Add("currentSpeed", &OpponentControl::currentSpeed)
+        .Add("brakeSpeed", &OpponentControl::brakeSpeed)
+        .Add("overtakeCounter", &OpponentControl::overtakeCounter)
+        .Add("overtakeNow", &OpponentControl::overtakeNow)
+        .Add("reverse", &OpponentControl::reverse)
+        .Add("somethingFront", &OpponentControl::somethingFront)
+        .Add("somethingLeft", &OpponentControl::somethingLeft)
+        .Add("somethingRight", &OpponentControl::somethingRight)
+        .Add("brakezone", &OpponentControl::brakezone)
+        .Add("myVehicle", &OpponentControl::myVehicle);
+}
+
+// ---- life cycle ---------------------------------------------------------------------------------
+
+void OpponentControl::OnCreate() {
+    stats = GetComponent<Statistics>();
+    myVehicle = GetComponent<controlHub>();
+    randomValue = rl::Random::Range(0.0f, 100.0f);
+}
+
+void OpponentControl::OnFirstFrame() {
+    SetDifficulty(difficulty);
+    ScheduleRepeating([this] { Sensors(); }, 1, 0.1f);
 }
 
 void OpponentControl::SetDifficulty(AiDifficulty _difficulty) {
@@ -37,5 +123,235 @@ void OpponentControl::SetDifficulty(AiDifficulty _difficulty) {
     }
     difficulty = _difficulty;
 }
+
+// ---- every frame: stuck detection and the hub's flags ---------------------------------------------
+
+void OpponentControl::OnUpdate() {
+    CheckIfStuck();
+    controlHub* hub = myVehicle.Get();
+    if (hub && hub->respawn) RespawnRacer();
+    if (hub) hub->reverse = reverse;
+}
+
+bool OpponentControl::InRace() const {
+    const Statistics* s = stats.Get();
+    return s && RaceManager::instance && RaceManager::instance->raceStarted && !s->finishedRace && !s->knockedOut;
+}
+
+void OpponentControl::CheckIfStuck() {
+    if (!InRace()) return;
+    if (currentSpeed <= kStuckSpeed) {
+        stuckTimer += GetTime().DeltaTime();
+        if (stuckTimer >= kReverseAfter && !reverse && somethingFront) Reverse();
+    } else {
+        stuckTimer = 0;
+    }
+    if (stuckTimer >= respawnTime) RespawnRacer();
+}
+
+void OpponentControl::RespawnRacer() {
+    stuckTimer = 0;
+    Statistics* s = stats.Get();
+    if (RaceManager::instance && s) RaceManager::instance->RespawnRacer(&Object(), s->lastPassedNode.Get(), kRespawnIgnoreTime);
+}
+
+rl::Routine OpponentControl::Reverse() {
+    reverse = true;
+    while (reverseTimer < kReverseFor) {
+        reverseTimer += GetTime().DeltaTime();
+        co_await rl::NextFrame{};
+    }
+    reverse = false;
+    reverseTimer = 0;
+}
+
+// ---- every physics step: driving --------------------------------------------------------------------
+
+void OpponentControl::OnPhysicsStep() {
+    Statistics* s = stats.Get();
+    if (!s) return;
+    if (controlHub* hub = myVehicle.Get()) {
+        currentSpeed = hub->currentSpeed;
+        topSpeed = (brakezone || s->knockedOut) ? brakeSpeed : hub->topSpeed;
+    }
+    NavigateAI();
+}
+
+void OpponentControl::NavigateAI() {
+    Statistics* s = stats.Get();
+    if (!s) return;
+    target = s->target.Get();
+    rl::SceneObject* routeTarget = target.Get();
+    if (!routeTarget) return;
+    rl::Transform& me = GetTransform();
+    const rl::Transform& aim = routeTarget->transform;
+    const double now = GetTime().Now();
+
+    aproachingAngle = rl::Vector3::Angle(aim.Forward(), me.Forward());
+    const rl::Rigidbody* body = GetComponent<rl::Rigidbody>();
+    spinningAngle = (body ? body->AngularVelocity().Magnitude() : 0.0f) * cautionAmount;
+    cautionRequired = rl::Mathf::Clamp(std::max(spinningAngle, aproachingAngle) / cautionAngle, 0.0f, 1.0f);
+    requiredSpeed = topSpeed + (topSpeed * cautionSpeed - topSpeed) * cautionRequired;
+
+    float offset = avoidOffset;
+    if (aiState != AiState::Overtaking)
+        offset = maxWanderDistance * (2 * rl::PerlinNoise(float(now * wanderRate), randomValue) - 1);
+    offsetTargetPos = aim.Position() + aim.Right() * offset;
+
+    throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
+    throttle = rl::Mathf::Clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f);
+    const float fluctuation = rl::PerlinNoise(float(now * accelerationFluctationRate), randomValue);
+    throttle *= (1 - accelerationWander) + fluctuation * accelerationWander;
+
+    steerVector = me.InverseTransformPoint(offsetTargetPos);
+    targetAngle = std::atan2(steerVector.x, steerVector.z) * rl::Mathf::Rad2Deg;
+    newSteer = rl::Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * rl::Mathf::Sign(currentSpeed);
+
+    FeedInput(throttle, throttle, newSteer);
+}
+
+void OpponentControl::FeedInput(float motor, float brake, float steer) {
+    if (reverse) {
+        motor = 0;
+        brake = 1;
+        steer = -steer;
+    } else {
+        motor = rl::Mathf::Clamp(motor, 0.0f, 1.0f);
+        brake = -rl::Mathf::Clamp(brake, -1.0f, 0.0f);
+    }
+    controlHub* hub = myVehicle.Get();
+    if (!hub) return;
+    hub->gas = motor > 0 ? motor / kPedalScale : 0;
+    hub->thang = brake > 0 ? brake * kPedalScale : 0;
+    hub->bocdau = false;
+    hub->bocduoi = false;
+    hub->Horizontal = steer + 2 * avoidanceSteer;
+}
+
+// ---- sensors --------------------------------------------------------------------------------------------
+
+bool OpponentControl::IsRacer(rl::SceneObject* hit) {
+    if (!hit || hit->Layer() == rl::LayerMask::NameToLayer("IgnoreCollision")) return false;
+    return hit->transform.Root().Object().GetComponent<Statistics>() != nullptr;
+}
+
+void OpponentControl::Sensors() {
+    avoidanceSteer = 0;
+    somethingFront = somethingLeft = somethingRight = false;
+    const rl::Transform& me = GetTransform();
+    const rl::Vector3 up = me.Up();
+    const rl::Vector3 forward = me.Forward();
+    const rl::Vector3 right = me.Right();
+    const rl::Vector3 origin = me.Position() + up * sensorHeight;
+    const float swerve = 0.5f * avoidanceSensitivity;
+
+    // Nearest hit outside this racer's own hierarchy; hitObject is null when the collider has none.
+    rl::SceneObject* hitObject = nullptr;
+    const rl::Transform* ownRoot = &GetTransform().Root();
+    auto cast = [&](const rl::Vector3& from, const rl::Vector3& dir, float length) {
+        for (const rl::RaycastHit& h : rl::Physics::RaycastAll(from, dir, length)) {
+            rl::SceneObject* o = h.object.Get();
+            if (o && &o->transform.Root() == ownRoot) continue;
+            hitObject = o;
+            return true;
+        }
+        return false;
+    };
+    auto turned = [&](float degrees) { return rl::Quaternion::AngleAxis(degrees, up) * forward; };
+
+    if (cast(origin, forward, forwardDistance)) {
+        somethingFront = true;
+        if (IsRacer(hitObject)) StartOvertake(hitObject);
+    }
+    if (cast(origin + right * forwardLateralDistance, forward, forwardDistance)) somethingFront = true;
+    if (cast(origin - right * forwardLateralDistance, forward, forwardDistance)) somethingFront = true;
+    if (cast(origin, turned(30), angleDistance)) {
+        somethingRight = true;
+        if (IsRacer(hitObject)) avoidanceSteer = -swerve;
+    }
+    if (cast(origin, turned(-30), angleDistance)) {
+        somethingLeft = true;
+        if (IsRacer(hitObject)) avoidanceSteer = swerve;
+    }
+    if (cast(origin, turned(90), sidewayDistance)) {
+        somethingRight = true;
+        if (IsRacer(hitObject)) avoidanceSteer = -swerve;
+    }
+    if (cast(origin, turned(-90), sidewayDistance)) {
+        somethingLeft = true;
+        if (IsRacer(hitObject)) avoidanceSteer = swerve;
+    }
+}
+
+// ---- overtaking -------------------------------------------------------------------------------------------
+
+void OpponentControl::StartOvertake(rl::SceneObject* other) {
+    overtakeTarget = other;
+    if (aiState != AiState::Overtaking) AttemptOvertake();
+}
+
+rl::Routine OpponentControl::AttemptOvertake() {
+    aiState = AiState::Overtaking;
+    overtakeNow = true;
+    while (overtakeNow) {
+        overtakeCounter += GetTime().DeltaTime();
+        if (overtakeCounter > maxOvertakeTime) {
+            overtakeNow = false;
+            EndOvertake();
+            break;
+        }
+        const rl::Transform& me = GetTransform();
+        if (rl::SceneObject* other = overtakeTarget.Get()) {
+            const rl::Vector3 local = me.InverseTransformPoint(other->transform.Position());
+            // Pass on the left of a racer ahead-right or dead ahead, on the right of one ahead-left.
+            avoidOffset = -overtakeStrength * rl::Mathf::Sign(std::atan2(local.x, local.z));
+            const rl::Vector3 toOther = other->transform.Position() - me.Position();
+            const float distance = PositionDifference(me.Position(), other->transform.Position());
+            const bool behind = rl::Vector3::Angle(me.Forward(), toOther) > 90;
+            if ((behind && distance > 5) || distance > 20) {
+                overtakeNow = false;
+                EndOvertake();
+                break;
+            }
+        }
+        co_await rl::NextFrame{};
+    }
+}
+
+void OpponentControl::EndOvertake() {
+    aiState = AiState::FollowingPath;
+    overtakeCounter = 0;
+}
+
+float OpponentControl::PositionDifference(const rl::Vector3& a, const rl::Vector3& b) {
+    return rl::Vector3::Distance(a, b);
+}
+
+// ---- contacts and zones ------------------------------------------------------------------------------------
+
+void OpponentControl::OnCollisionEnter(const rl::Collision& collision) {
+    rl::SceneObject* other = collision.gameObject.Get();
+    if (!other || !other->transform.Root().Object().GetComponent<Statistics>()) return;
+    const rl::Vector3 toOther = other->transform.Position() - GetTransform().Position();
+    if (rl::Vector3::Angle(GetTransform().Forward(), toOther) < 90) StartOvertake(other);
+}
+
+void OpponentControl::OnTriggerEnter(rl::Collider& other) {
+    if (!other.Object().CompareTag("NitroTrigger")) return;
+    if (rl::Random::Value() <= nitroProbability) UseNitro(1);
+}
+
+void OpponentControl::OnTriggerStay(rl::Collider& other) {
+    if (auto* zone = other.GetComponent<Brakezone>()) {
+        brakezone = true;
+        brakeSpeed = zone->targetSpeed;
+    }
+}
+
+void OpponentControl::OnTriggerExit(rl::Collider& other) {
+    if (other.GetComponent<Brakezone>()) brakezone = false;
+}
+
+rl::Routine OpponentControl::UseNitro(float) { co_return; }
 
 }  // namespace Pelotan

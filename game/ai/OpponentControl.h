@@ -1,24 +1,107 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 #include "game/ai/AiDifficulty.h"
+#include "game/ai/AiState.h"
 
 namespace Pelotan {
 
-// The computer racer's driver. For now it carries the difficulty and the tuning the difficulty sets;
-// the driving itself joins it with the opponent-driver work.
+class Statistics;
+class controlHub;
+
+// The computer racer's driver: steers at the route target with a wandering side offset, slows for
+// bends and spins, feels ahead and aside with rays, overtakes, backs off when stuck, asks for a
+// respawn when it stays stuck, and obeys brake zones. It reaches the bike only through the hub.
 class OpponentControl : public rl::Component {
     RL_COMPONENT(OpponentControl)
 public:
     AiDifficulty difficulty = AiDifficulty::Meduim;
+    AiState aiState = AiState::FollowingPath;
+    rl::Ref<Statistics> stats;
     float accelerationSensitivity = 0.8f;
     float accelerationWander = 0.12f;
+    float accelerationFluctationRate = 0.5f;
     float brakeSensitivity = 1;
+    float steerSensitivity = 0.09f;
+    float avoidanceSensitivity = 0.182f;
+    float maxWanderDistance = 12.7f;
+    float wanderRate = 0.185f;
+    float cautionSpeed = 0.111f;
+    float overtakeStrength = 1.5f;
     float nitroProbability = 0.5f;
+    float cautionAngle = 30;
+    float cautionAmount = 40;
+    float maxOvertakeTime = 5;
+    bool randomBehaviour = false;
+    float forwardDistance = 18;
+    float forwardLateralDistance = 0.6f;
+    float sidewayDistance = 0.2f;
+    float angleDistance = 9;
+    float sensorHeight = 0;
+    float respawnTime = 5;
+    rl::Ref<rl::SceneObject> target;
+    rl::Ref<rl::SceneObject> overtakeTarget;
+    rl::Vector3 offsetTargetPos;
+    rl::Vector3 steerVector;
+    rl::Vector3 lastStuckPos;
+    float newSteer = 0;
+    float avoidanceSteer = 0;
+    float avoidOffset = 0;
+    float randomValue = 0;
+    float requiredSpeed = 0;
+    float aproachingAngle = 0;
+    float spinningAngle = 0;
+    float cautionRequired = 0;
+    float throttleSensitvity = 0;
+    float throttle = 0;
+    float targetAngle = 0;
+    float stuckTimer = 0;
+    float reverseTimer = 0;
+    float topSpeed = 0;
+    float currentSpeed = 0;
+    float brakeSpeed = 50;
+    float overtakeCounter = 0;
+    bool overtakeNow = false;
+    bool reverse = false;
+    bool somethingFront = false;
+    bool somethingLeft = false;
+    bool somethingRight = false;
+    bool brakezone = false;
+    rl::Ref<controlHub> myVehicle;
 
     static void Describe(rl::FieldTable<OpponentControl>& f);
 
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+    void OnPhysicsStep() override;
+    void OnCollisionEnter(const rl::Collision& collision) override;
+    void OnTriggerEnter(rl::Collider& other) override;
+    void OnTriggerStay(rl::Collider& other) override;
+    void OnTriggerExit(rl::Collider& other) override;
+
     // Applies the difficulty table (random parts drawn anew each call); Custom changes nothing.
     void SetDifficulty(AiDifficulty _difficulty);
+    // One demand drives both pedals: positive is throttle, negative is brake.
+    void FeedInput(float motor, float brake, float steer);
+    void NavigateAI();
+    void Sensors();
+    rl::Routine AttemptOvertake();
+    void EndOvertake();
+    rl::Routine Reverse();
+    void CheckIfStuck();
+    void RespawnRacer();
+    static float PositionDifference(const rl::Vector3& a, const rl::Vector3& b);
+    // The bike has no nitro input, so drawing a boost at a nitro trigger has nothing to drive.
+    rl::Routine UseNitro(float time);
+
+private:
+    // A hit racer: not on the ignored layer, and the root of its hierarchy carries Statistics.
+    static bool IsRacer(rl::SceneObject* hit);
+    void StartOvertake(rl::SceneObject* other);
+    bool InRace() const;
 };
 
 }  // namespace Pelotan

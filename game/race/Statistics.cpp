@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/OpponentControl.h"
+#include "game/input/PlayerControl.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/RaceInfo.h"
 #include "game/race/RaceManager.h"
@@ -301,15 +302,19 @@ void Statistics::FinishRace() {
 }
 
 void Statistics::AIMode() {
-    // Player input hook: auto* player = GetComponent<PlayerControl>(); if (!player) return; player->SetEnabled(false);
-    // then: auto* ai = GetComponent<OpponentControl>(); ai ? ai->SetEnabled(true) : (void)Object().AddComponent<OpponentControl>();
+    auto* player = GetComponent<PlayerControl>();
+    if (!player) return;
+    player->SetEnabled(false);
+    if (auto* ai = GetComponent<OpponentControl>()) ai->SetEnabled(true);
+    else Object().AddComponent<OpponentControl>();
 }
 
 void Statistics::PlayerMode() {
     auto* ai = GetComponent<OpponentControl>();
     if (!ai) return;
     ai->SetEnabled(false);
-    // Player input hook: auto* player = GetComponent<PlayerControl>(); player ? player->SetEnabled(true) : (void)Object().AddComponent<PlayerControl>();
+    if (auto* player = GetComponent<PlayerControl>()) player->SetEnabled(true);
+    else Object().AddComponent<PlayerControl>();
 }
 
 }  // namespace Pelotan

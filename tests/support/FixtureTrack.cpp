@@ -26,6 +26,8 @@ namespace rl::test {
 using namespace Pelotan;
 
 void ScriptedRider::OnPhysicsStep() {
+    // The bike's speed read-out, as the bike physics would write it (drivers watch it to spot a stuck bike).
+    if (auto* hub = GetComponent<controlHub>()) hub->currentSpeed = std::abs(speed) * 3.6f;
     RaceManager* rm = RaceManager::instance;
     if (!rm || (!rm->raceStarted && !driveBeforeStart)) return;
     WaypointCircuit* route = GetWorld().FindObjectOfType<WaypointCircuit>();

@@ -248,7 +248,8 @@ TEST_F(RaceFlow, LapKnockoutDropsTheLastRacerWhenTheSecondToLastCompletesALap) {
     FixtureTrack::SetSpeed(t.Player(), 30);
     FixtureTrack::SetSpeed(ais[0], 24);  // second to last
     FixtureTrack::SetSpeed(ais[1], 6);   // last
-    ASSERT_TRUE(t.RunUntil([&] { return StatsOf(ais[0])->lap >= 2; }, 20)) << "the middle racer completes a lap";
+    ASSERT_TRUE(t.RunUntil([&] { return StatsOf(ais[0])->lap >= 2; }, 20))
+        << "the middle racer completes a lap; knocked out " << StatsOf(ais[0])->knockedOut;
     t.Run(0.1);
     EXPECT_TRUE(StatsOf(ais[1])->knockedOut);
     EXPECT_FALSE(StatsOf(ais[0])->knockedOut);

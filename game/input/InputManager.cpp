@@ -1,0 +1,58 @@
+#include "game/input/InputManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace Pelotan {
+
+InputManager* InputManager::instance = nullptr;
+
+void InputManager::Describe(rl::FieldTable<InputManager>& f) {
+    f.Add("inputDevice", &InputManager::inputDevice)
+        .Add("autoDetectInputDevice", &InputManager::autoDetectInputDevice)
+        .Add("keyboardInput", &InputManager::keyboardInput)
+        .Add("xboxControllerInput", &InputManager::xboxControllerInput)
+        .Add("mobileInput", &InputManager::mobileInput)
+        .Add("dontDestroyOnLoad", &InputManager::dontDestroyOnLoad);
+}
+
+void InputManager::OnCreate() {
+    instance = this;
+    if (dontDestroyOnLoad) GetWorld().KeepAcrossLoads(&Object());
+}
+
+void InputManager::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+rl::Input* InputManager::input() const { return rl::Input::Of(GetWorld()); }
+
+void InputManager::OnUpdate() {
+    if (!autoDetectInputDevice) return;
+    if (inputDevice != InputDevice::XboxController && DetectControllerInput()) {
+        inputDevice = InputDevice::XboxController;
+        rl::Log::Info("Switched to Controller input");
+    }
+    if (inputDevice == InputDevice::XboxController) {
+        rl::Input* in = input();
+        if (!DetectControllerInput() && in && in->AnyKeyDown()) {
+            inputDevice = InputDevice::Keyboard;
+            rl::Log::Info("Switched to Keyboard input");
+        }
+    }
+}
+
+bool InputManager::DetectControllerInput() {
+    rl::Input* in = input();
+    if (!in) return false;
+    for (int button = 0; button < 20; ++button)
+        if (in->GetKey(rl::PadButtonKey(button))) return true;
+    static const char* const axes[] = {"LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers", "RightAnalogHorizontal",
+                                       "RightAnalogVertical"};
+    for (const char* axis : axes)
+        if (in->GetAxis(axis) != 0) return true;
+    return false;
+}
+
+}  // namespace Pelotan

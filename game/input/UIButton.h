@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
+#include "game/input/ButtonAction.h"
+
+namespace Pelotan {
+
+// A press-and-hold touch button whose value rises while a pointer is down on it and falls once
+// released, so touch throttle and steering ramp instead of snapping.
+class UIButton : public rl::Component, public rl::IPointerDownHandler, public rl::IPointerUpHandler {
+    RL_COMPONENT(UIButton)
+public:
+    ButtonAction buttonAction = ButtonAction::Accelerate;
+    float inputValue = 0;
+    float inputSensitivity = 1.5f;
+    bool buttonPressed = false;
+
+    static void Describe(rl::FieldTable<UIButton>& f);
+
+    void OnPointerDown(rl::PointerEventData& e) override;
+    void OnPointerUp(rl::PointerEventData& e) override;
+    void OnUpdate() override;
+};
+
+}  // namespace Pelotan

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/EngineComponents.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collision.h"
+#include "engine/scene/LayerNames.h"
+#include "game/GameComponents.h"
+#include "game/ai/OpponentControl.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+#include "game/vehicle/BikeController.h"
+#include "game/vehicle/controlHub.h"
+#include "tests/support/FixtureTrack.h"
+#include "tests/support/PrefsSandbox.h"
+#include "tests/support/RideTrack.h"
+
+using namespace Pelotan;
+using rl::SceneObject;
+
+namespace {
+
+// Counts the racer's run-ins with the barriers and with other racers.
+class ContactCounter : public rl::Component {
+    RL_COMPONENT(ContactCounter)
+public:
+    int walls = 0;
+    int racers = 0;
+    void OnCollisionEnter(const rl::Collision& c) override {
+        rl::SceneObject* other = c.gameObject.Get();
+        if (!other) return;
+        if (other->Name() == "Barrier") ++walls;
+        else if (other->transform.Root().Object().GetComponent<Statistics>()) ++racers;
+    }
+};
+
+struct RacerLog {
+    std::string bike;
+    AiDifficulty difficulty = AiDifficulty::Custom;
+    std::vector<float> laps;
+    int respawns = 0;
+    int crashes = 0;
+    bool wasIgnoring = false;
+    bool wasCrashed = false;
+    int lastLap = 0;
+    float total = 0;
+};
+
+}  // namespace
+
+// Six opponent bikes, two of each difficulty, race three laps of the fixture loop with real bike
+// physics: every one must finish, and the hard riders must be quicker than the easy ones.
+TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
+    rl::RegisterEngineComponents();
+    RegisterGameComponents();
+    rl::Random::Seed(20261223);
+    rl::test::PrefsSandbox store;
+
+    rl::test::FixtureTrack::Options options;
+    options.nodes = 24;
+    options.gridSlots = 6;
+    options.opponentTemplates = 0;
+    rl::test::FixtureTrack t(options);
+    rl::test::RideTrack ride;
+    ride.Dress(t);
+
+    const struct {
+        const char* bike;
+        AiDifficulty difficulty;
+    } grid[] = {{"Falcon600", AiDifficulty::Easy},   {"Falcon600", AiDifficulty::Meduim},
+                {"Falcon600", AiDifficulty::Hard},   {"Falcon600", AiDifficulty::Easy},
+                {"Falcon600", AiDifficulty::Meduim}, {"Falcon600", AiDifficulty::Hard}};
+    std::vector<SceneObject*> templates;
+    for (auto& g : grid) {
+        SceneObject* bike = rl::test::RideTrack::Bike(t, std::string("OpponentVehicles/") + g.bike);
+        ASSERT_NE(bike, nullptr) << g.bike;
+        bike->GetComponent<OpponentControl>()->difficulty = g.difficulty;
+        templates.push_back(bike);
+    }
+    t.race->loadRacePreferences = false;
+    t.race->playerCar = templates[0];
+    t.race->opponentCars.clear();
+    for (size_t i = 1; i < templates.size(); ++i) t.race->opponentCars.emplace_back(templates[i]);
+    t.race->_aiSpawnType = AISpawnType::Order;
+    t.race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
+    t.race->playerStartRank = 1;
+    t.race->aiDifficulty = AiDifficulty::Custom;  // each keeps its template's difficulty
+    t.race->totalRacers = 6;
+    t.race->totalLaps = 3;
+    t.race->countdownDelay = 0;
+    t.race->countdownFrom = 0;
+
+    t.StartAndSpawn();
+    std::vector<SceneObject*> racers = t.Racers();
+    ASSERT_EQ(racers.size(), 6u);
+    const int ignoreLayer = rl::LayerNames::Instance().NameToLayer("IgnoreCollision");
+    std::map<SceneObject*, RacerLog> logs;
+    for (size_t i = 0; i < racers.size(); ++i) {
+        logs[racers[i]].bike = grid[i].bike;
+        racers[i]->AddComponent<ContactCounter>();
+    }
+
+    const bool trace = std::getenv("RL_AI_TRACE") != nullptr;
+    double nextTrace = 0;
+    auto allFinished = [&] {
+        for (SceneObject* r : racers)
+            if (!r->GetComponent<Statistics>()->finishedRace) return false;
+        return true;
+    };
+    auto watch = [&] {
+        for (SceneObject* r : racers) {
+            RacerLog& log = logs[r];
+            auto* stats = r->GetComponent<Statistics>();
+            auto* hub = r->GetComponent<controlHub>();
+            log.difficulty = r->GetComponent<OpponentControl>()->difficulty;
+            const bool ignoring = r->Layer() == ignoreLayer;
+            if (ignoring && !log.wasIgnoring && !stats->finishedRace) ++log.respawns;
+            log.wasIgnoring = ignoring;
+            if (hub->crashed && !log.wasCrashed && !stats->finishedRace) ++log.crashes;
+            log.wasCrashed = hub->crashed;
+            if (stats->lap != log.lastLap) {
+                if (log.lastLap > 0 && log.laps.size() < 3) log.laps.push_back(stats->prevLapCounter);
+                log.lastLap = stats->lap;
+            }
+            if (stats->finishedRace && log.total == 0) log.total = stats->totalTimeCounter;
+        }
+        if (trace && t.world.time.gameTime >= nextTrace) {
+            nextTrace += 1;
+            for (SceneObject* r : racers) {
+                auto* ai = r->GetComponent<OpponentControl>();
+                auto* hub = r->GetComponent<controlHub>();
+                rl::Vector3 p = r->transform.Position();
+                std::printf("t=%5.1f %-8s lap %d pos (%6.1f %6.1f) v %5.1f req %5.1f gas %.2f brk %.2f steer %5.2f %s%s\n",
+                            t.world.time.gameTime, rl::EnumToString(ai->difficulty).c_str(), r->GetComponent<Statistics>()->lap, p.x, p.z,
+                            hub->currentSpeed, ai->requiredSpeed, hub->gas, hub->thang, hub->Horizontal,
+                            hub->crashed ? "CRASHED " : "", ai->reverse ? "REVERSE" : "");
+            }
+        }
+        return allFinished();
+    };
+    const bool finished = t.RunUntil(watch, 400, 1.0 / 50.0);
+
+    std::map<AiDifficulty, std::pair<float, int>> byDifficulty;
+    std::printf("%-12s %-8s %8s %8s %8s %8s %8s %7s %6s %7s\n", "bike", "level", "lap 1", "lap 2", "lap 3", "total",
+                "respawns", "crashes", "walls", "racers");
+    for (SceneObject* r : racers) {
+        const RacerLog& log = logs[r];
+        auto lap = [&](size_t i) { return i < log.laps.size() ? double(log.laps[i]) : -1.0; };
+        auto* contacts = r->GetComponent<ContactCounter>();
+        std::printf("%-12s %-8s %8.2f %8.2f %8.2f %8.2f %8d %7d %6d %7d\n", log.bike.c_str(),
+                    rl::EnumToString(log.difficulty).c_str(), lap(0), lap(1), lap(2), double(log.total), log.respawns,
+                    log.crashes, contacts->walls, contacts->racers);
+        EXPECT_TRUE(r->GetComponent<Statistics>()->finishedRace) << r->Name() << " did not complete 3 laps";
+        if (log.total > 0) {
+            byDifficulty[log.difficulty].first += log.total;
+            byDifficulty[log.difficulty].second += 1;
+        }
+    }
+    EXPECT_TRUE(finished);
+    auto average = [&](AiDifficulty d) {
+        auto& [sum, count] = byDifficulty[d];
+        return count ? sum / float(count) : 0.0f;
+    };
+    std::printf("average race time: Easy %.2f  Meduim %.2f  Hard %.2f\n", double(average(AiDifficulty::Easy)),
+                double(average(AiDifficulty::Meduim)), double(average(AiDifficulty::Hard)));
+    EXPECT_GT(average(AiDifficulty::Hard), 0);
+    EXPECT_LT(average(AiDifficulty::Hard), average(AiDifficulty::Easy));
+}
