@@ -3,6 +3,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/ai/Brakezone.h"
 #include "game/ai/OpponentControl.h"
+#include "game/audio/SoundManager.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/CameraSwitcher.h"
+#include "game/camera/ChildCameraPosition.h"
+#include "game/camera/PlayerCamera.h"
 #include "game/input/InputManager.h"
 #include "game/input/PlayerControl.h"
 #include "game/input/UIButton.h"
@@ -43,6 +48,11 @@ void RegisterGameComponents() {
     r.Add<InputManager>("InputManager");
     r.Add<PlayerControl>("PlayerControl");
     r.Add<UIButton>("UIButton");
+    r.Add<SoundManager>("SoundManager");
+    r.Add<CameraManager>("CameraManager");
+    r.Add<PlayerCamera>("PlayerCamera");
+    r.Add<ChildCameraPosition>("ChildCameraPosition");
+    r.Add<CameraSwitcher>("CameraSwitcher");
 }
 
 }  // namespace Pelotan

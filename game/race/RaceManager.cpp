@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/audio/SoundManager.h"
 #include "game/race/DataLoader.h"
 #include "game/race/Statistics.h"
 
@@ -110,7 +111,7 @@ void RaceManager::AdjustSettingsToRaceType() {
         showStartingGrid = false;
         timerType = TimerType::CountUp;
         totalRacers = 1;
-        // Sound hook: if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::BeforeCountdown) s->musicStart = MusicStart::AfterCountdown;
+        if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::BeforeCountdown) s->musicStart = MusicStart::AfterCountdown;
         break;
     case RaceType::SpeedTrap:
         break;

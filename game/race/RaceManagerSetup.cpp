@@ -6,6 +6,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/Resources.h"
 #include "game/ai/OpponentControl.h"
+#include "game/camera/CameraManager.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
@@ -86,7 +87,7 @@ void RaceManager::SpawnRacers() {
     SetRacerPreferences();
 
     if (showStartingGrid) {
-        // Camera hook: if (CameraManager::instance) CameraManager::instance->ActivateStartingGridCamera();
+        if (CameraManager::instance) CameraManager::instance->ActivateStartingGridCamera();
         return;
     }
     Countdown(countdownDelay);

@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/OpponentControl.h"
+#include "game/audio/SoundManager.h"
 #include "game/input/PlayerControl.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/RaceInfo.h"
@@ -274,7 +275,7 @@ void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
         ++checkpoint;
         lapTimeCounter += timeAdd;
         if (IsPlayer()) {
-            // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.checkpointSound);
+            if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.checkpointSound);
             if (rm.showRaceInfoMessages) PostRaceInfo("+ " + RaceManager::FormatTime(timeAdd), 1, kMessageColor);
         }
     } else if (rm._raceType == RaceType::SpeedTrap) {
@@ -285,7 +286,7 @@ void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
         if (auto* hub = GetComponent<controlHub>()) speed = hub->currentSpeed;
         speedRecord += speed;
         if (IsPlayer()) {
-            // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.speedTrapSound);
+            if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.speedTrapSound);
             if (rm.showRaceInfoMessages) PostRaceInfo("+ " + rl::NumberFormat::ToText(speed) + " mph", 1, kMessageColor);
         }
     }

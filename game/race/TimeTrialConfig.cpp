@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/camera/CameraManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/race/RaceInfo.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
@@ -14,7 +16,7 @@ void TimeTrialConfig::OnFirstFrame() {
     RaceManager* rm = RaceManager::instance;
     if (!rm) return;
     rm->SwitchRaceState(RaceState::Racing);
-    // Camera hook: if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
+    if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
     Statistics* stats = GetComponent<Statistics>();
     if (rm->timeTrialAutoDrive) {
         if (stats) stats->AIMode();
@@ -33,7 +35,7 @@ void TimeTrialConfig::OnTriggerEnter(rl::Collider& other) {
 rl::Routine TimeTrialConfig::StartTimeTrial() {
     runningRoutine = true;
     // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
-    // Sound hook: if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
+    if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
     if (RaceManager::instance) RaceManager::instance->StartRace();
     // Ghost hook: if (auto* ghost = GetComponent<GhostVehicle>()) ghost->record = true;
     if (Statistics* stats = GetComponent<Statistics>()) stats->PlayerMode();
