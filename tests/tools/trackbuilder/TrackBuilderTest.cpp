@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/EngineComponents.h"
+#include "engine/scene/Resources.h"
+#include "game/GameComponents.h"
+#include "tools/trackbuilder/CentreLine.h"
+#include "tools/trackbuilder/TrackGeometry.h"
+#include "tools/trackbuilder/TrackScene.h"
+
+using namespace trackbuilder;
+
+namespace {
+std::string ReadAsset(const std::string& rel) {
+    std::ifstream in(rl::Resources::AssetsRoot() / rel);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const char* kSmallTrack = R"({
+  "name": "Test Oval", "sceneName": "TestOval", "seed": 5, "width": 10, "nodeSpacing": 20,
+  "points": [[0, 0], [0, 200], [100, 260], [200, 200], [200, 0], [100, -60]],
+  "checkpoints": [0.5], "speedTraps": [0.25], "tunnels": [{"from": 0.6, "to": 0.7}], "trees": 20
+})";
+}  // namespace
+
+TEST(TrackBuilder, SameDescriptionGivesTheSameSceneAndMeshes) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    std::string error;
+    auto d = TrackDescription::Parse(kSmallTrack, error);
+    ASSERT_TRUE(d) << error;
+    rl::Json common = rl::Json::parse(ReadAsset("Tracks/TrackCommon.json"));
+    std::string first, second;
+    for (std::string* out : {&first, &second}) {
+        CentreLine line(*d);
+        TrackGeometry g = BuildGeometry(*d, line);
+        rl::Json scene = BuildTrackScene(*d, g, common, "Meshes/Tracks/TestOval", error);
+        ASSERT_FALSE(scene.is_null()) << error;
+        *out = scene.dump();
+        for (auto& m : g.meshes) *out += WriteObj(m.mesh, m.name);
+    }
+    EXPECT_EQ(first, second);
+}
+
+TEST(TrackBuilder, PlacesNodesGridAndVolumesAlongTheLap) {
+    std::string error;
+    auto d = TrackDescription::Parse(kSmallTrack, error);
+    ASSERT_TRUE(d) << error;
+    CentreLine line(*d);
+    TrackGeometry g = BuildGeometry(*d, line);
+    ASSERT_GE(g.routeNodes.size(), 20u);
+    for (size_t i = 0; i < g.routeNodes.size(); ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%03zu", i);
+        EXPECT_EQ(g.routeNodes[i].name, name);
+        if (i > 0) EXPECT_GT(g.routeNodes[i].lapFraction, g.routeNodes[i - 1].lapFraction);
+    }
+    EXPECT_GT(g.routeNodes.front().lapFraction, 0.0f);  // just past the line
+    EXPECT_LT(g.routeNodes.back().lapFraction, 1.0f);   // the line comes after the last node
+    // Every grid slot is behind the line, facing along the lap.
+    CentreSample start = line.At(0);
+    for (auto& slot : g.gridSlots) EXPECT_LT(rl::Vector3::Dot(slot.position - start.position, start.forward), 0.0f) << slot.name;
+    EXPECT_EQ(g.checkpoints.size(), 1u);
+    EXPECT_EQ(g.speedTraps.size(), 1u);
+    EXPECT_EQ(g.tunnelZones.size(), 1u);
+    EXPECT_NEAR(g.lapLength, line.Length(), 1e-3);
+}
+
+TEST(TrackBuilder, BadDescriptionsAreRefusedWithAReason) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"{", "not valid JSON"},
+        {R"({"name": "x", "sceneName": "x", "points": [[0, 0], [1, 1]]})", "at least 4 control points"},
+        {R"({"name": "x", "points": [[0, 0], [1, 1], [2, 2], [3, 3]]})", "bad track description"},
+        {R"({"name": "x", "sceneName": "x", "width": 1, "points": [[0, 0], [0, 9], [9, 9], [9, 0]]})", "width"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(TrackDescription::Parse(c.text, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
