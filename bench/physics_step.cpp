@@ -27,7 +27,7 @@ struct RoadScene {
     std::unique_ptr<World> world = std::make_unique<World>();
     std::vector<Rigidbody*> rigs;
 
-    RoadScene() {
+    explicit RoadScene(int barriers = 0) {
         world->MakeCurrent();
         std::vector<Vector3> v;
         std::vector<int> t;
@@ -42,6 +42,13 @@ struct RoadScene {
                 t.insert(t.end(), {i, i + kColumns + 1, i + 1, i + 1, i + kColumns + 1, i + kColumns + 2});
             }
         world->CreateObject("road")->AddComponent<MeshCollider>()->SetMesh(std::move(v), std::move(t));
+        // Static barrier posts along both edges, as a built track has them.
+        for (int i = 0; i < barriers; ++i) {
+            float x = i % 2 ? kWidth / 2 : -kWidth / 2, z = kLength * float(i / 2) / float(barriers / 2 + 1);
+            SceneObject* post = world->CreateObject("post");
+            post->transform.SetPosition({x, RoadHeight(x, z) + 0.5f, z});
+            post->AddComponent<BoxCollider>()->size = {0.2f, 1, 0.2f};
+        }
         for (int i = 0; i < 8; ++i) rigs.push_back(MakeRig(-7.0f + 2.0f * float(i), 5.0f + 3.0f * float(i)));
         world->Frame(0);
         for (int i = 0; i < 100; ++i) world->Frame(0.02);  // settle and get rolling
@@ -80,7 +87,7 @@ struct RoadScene {
 
 void BM_PhysicsStepEightRigs(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
-    RoadScene scene;
+    RoadScene scene(int(state.range(0)));
     int64_t n = 0;
     for (auto _ : state) {
         scene.world->Frame(0.02);  // exactly one physics step per frame
@@ -99,11 +106,12 @@ void BM_PhysicsStepEightRigs(benchmark::State& state) {
     state.counters["mean_up_y"] = upright;
     state.counters["us_per_step"] = benchmark::Counter(double(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PhysicsStepEightRigs)->Unit(benchmark::kMicrosecond);
+// Argument: static barrier posts besides the road.
+BENCHMARK(BM_PhysicsStepEightRigs)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastDownOntoTheRoad(benchmark::State& state) {
     Log::SetLevel(LogLevel::Error);
-    RoadScene scene;
+    RoadScene scene(int(state.range(0)));
     Random::Seed(7);
     int hits = 0;
     for (auto _ : state) {
@@ -114,7 +122,7 @@ void BM_RaycastDownOntoTheRoad(benchmark::State& state) {
     state.counters["rays_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["hit_ratio"] = double(hits) / double(state.iterations());
 }
-BENCHMARK(BM_RaycastDownOntoTheRoad);
+BENCHMARK(BM_RaycastDownOntoTheRoad)->Arg(0)->Arg(2000);
 
 }  // namespace
 

@@ -109,6 +109,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), matrix_(CollisionMatri
     scene_->filter.owner = this;
     scene_->world.getPairCache()->setOverlapFilterCallback(&scene_->filter);
     scene_->world.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with the other forces
+    scene_->world.setForceUpdateAllAabbs(false);    // static colliders refresh theirs when they move
     scene_->matrixRevision = matrix_.Revision();
     gCompoundChildShapePairCallback = &ChildLayersMeet;
     gCompoundCompoundChildShapePairCallback = &ChildLayersMeet;
@@ -237,7 +238,8 @@ void Attach(BulletScene& scene, Collider& c) {
     flags |= cs.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (cs.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     cs.object->setCollisionFlags(flags);
-    cs.object->setActivationState(DISABLE_DEACTIVATION);
+    // Static ones rest (Bullet then skips their bounds every step); ones riding a body stay awake.
+    cs.object->setActivationState(cs.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     btTransform pose;
     ShapePoseInWorld(c, pose);
     cs.object->setWorldTransform(pose);
@@ -328,10 +330,11 @@ void PhysicsWorld::Sync() {
 
     for (Collider* c : sc.colliders) {
         ColliderState& cs = c->State();
+        // Most colliders never move: only a changed stamp costs a walk up the hierarchy.
         uint64_t full = ChainStamp(c->Object());
-        Rigidbody* body = cs.body;
-        if (sc.topologyDirty || full != cs.fullStamp) body = NearestBody(this, c->Object());
-        Vector3 scale = c->GetTransform().LossyScale();
+        bool moved = full != cs.fullStamp;
+        Rigidbody* body = sc.topologyDirty || moved ? NearestBody(this, c->Object()) : cs.body;
+        Vector3 scale = moved ? c->GetTransform().LossyScale() : cs.scale;
         int layer = c->Object().Layer();
         if (body != cs.body || c->isTrigger != cs.trigger || cs.fullStamp == ~0ull) {
             Detach(sc, *c);
@@ -351,10 +354,11 @@ void PhysicsWorld::Sync() {
                 for (Collider* s : bs.solids) bs.layerUnion |= 1u << s->State().layer;
                 if (bs.inWorld) sc.world.refreshBroadphaseProxy(bs.body.get());
             }
-        } else if (cs.object && !cs.body && full != cs.fullStamp) {
+        } else if (cs.object && !cs.body && moved) {
             btTransform pose;
             ShapePoseInWorld(*c, pose);
             cs.object->setWorldTransform(pose);
+            sc.world.updateSingleAabb(cs.object.get());
         } else if (cs.body && ChainStamp(c->Object(), &cs.body->Object()) != cs.relativeStamp) {
             // Moved relative to its body: a solid's place in the compound, or a trigger's offset.
             Detach(sc, *c);
