@@ -2,6 +2,8 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "game/ai/OpponentControl.h"
+#include "game/input/PlayerControl.h"
 #include "tests/game/race/RaceFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PrefsSandbox.h"
@@ -186,3 +188,37 @@ TEST_F(BestTime, OpponentsNeverTouchTheStoredRecord) {
     EXPECT_FALSE(rl::Prefs::Instance().HasKey("BestTimeFloat"));
 }
 
+TEST(DriverHandOver, AIModeAndPlayerModeSwapTheDrivers) {
+    RaceFixture f(RaceType::Circuit);
+    auto r = f.AddRacer("You", kGrid, true);
+    r.stats->AIMode();
+    EXPECT_EQ(r.object->GetComponent<OpponentControl>(), nullptr) << "only a racer with player input hands over";
+
+    auto* player = r.object->AddComponent<PlayerControl>();
+    r.stats->AIMode();
+    auto* ai = r.object->GetComponent<OpponentControl>();
+    ASSERT_NE(ai, nullptr) << "added when missing";
+    EXPECT_FALSE(player->Enabled());
+    EXPECT_TRUE(ai->Enabled());
+
+    r.stats->PlayerMode();
+    EXPECT_TRUE(player->Enabled());
+    EXPECT_FALSE(ai->Enabled());
+    r.stats->AIMode();
+    EXPECT_TRUE(ai->Enabled());
+    EXPECT_EQ(r.object->GetComponents<OpponentControl>().size(), 1u);
+}
+
+TEST(DriverHandOver, AFinishedPlayerRidesOnUnderAIOrStops) {
+    for (bool continueAfterFinish : {true, false}) {
+        SCOPED_TRACE(continueAfterFinish);
+        RaceFixture f(RaceType::Circuit, 1);
+        f.race->continueAfterFinish = continueAfterFinish;
+        auto r = f.StartWithOneRacer("You", 60);
+        auto* player = r.object->AddComponent<PlayerControl>();
+        ASSERT_TRUE(f.RunUntil([&] { return r.stats->finishedRace; }));
+        EXPECT_FALSE(player->Enabled());
+        auto* ai = r.object->GetComponent<OpponentControl>();
+        EXPECT_EQ(ai != nullptr && ai->Enabled(), continueAfterFinish);
+    }
+}
