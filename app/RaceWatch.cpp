@@ -30,7 +30,11 @@ bool RaceWatch::HasRace() const { return world_.FindObjectOfType<Pelotan::RaceMa
 
 bool RaceWatch::PlayerRaceEnded() const {
     Pelotan::Statistics* stats = PlayerStats(world_);
-    return stats && (stats->finishedRace || stats->knockedOut);
+    if (!stats) return false;
+    if (stats->finishedRace || stats->knockedOut) return true;
+    // A time trial goes on lap after lap; a run of one ends once the set laps are ridden.
+    auto* race = world_.FindObjectOfType<Pelotan::RaceManager>();
+    return race && race->_raceType == Pelotan::RaceType::TimeTrial && stats->lap > race->totalLaps;
 }
 
 Json RaceWatch::Results(const std::string& sceneName) const {
@@ -47,8 +51,13 @@ Json RaceWatch::Results(const std::string& sceneName) const {
     for (Pelotan::Statistics* s : all) {
         bool isPlayer = s->Object().CompareTag("Player");
         auto* progress = s->GetComponent<Pelotan::ProgressTracker>();
+        std::string vehicle = s->racerDetails.vehicleName;
+        if (vehicle.empty()) {  // the bike template's name, as the copy carries it
+            vehicle = s->Object().Name();
+            if (vehicle.size() > 7 && vehicle.ends_with("(Clone)")) vehicle.resize(vehicle.size() - 7);
+        }
         racers.push_back({{"name", s->racerDetails.racerName},
-                          {"vehicle", s->racerDetails.vehicleName},
+                          {"vehicle", vehicle},
                           {"player", isPlayer},
                           {"rank", s->rank},
                           {"lap", s->lap},

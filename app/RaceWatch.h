@@ -15,7 +15,7 @@ public:
 
     // After every frame.
     void AfterFrame();
-    // The player has finished or been knocked out.
+    // The player has finished or been knocked out (in a time trial: has ridden the set laps).
     bool PlayerRaceEnded() const;
     bool HasRace() const;
     // The stable results document (scene, race type, racers, reward, stored currency).

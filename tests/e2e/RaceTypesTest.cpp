@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/RaceWatch.h"
+#include "app/StoreSetup.h"
+#include "engine/EngineComponents.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameComponents.h"
+#include "game/menu/PlayerData.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A whole race on a real track, headless, the player's bike ridden by the computer driver; the
+// stored data lives in dataDir (kept between runs to see that rewards persist).
+rl::Json RunRace(const std::string& dataDir, const std::string& scene, const std::string& raceType, int opponents,
+                 int laps) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    rl::GameOptions o;
+    o.dataDir = dataDir;
+    o.raceType = raceType;
+    o.opponents = opponents;
+    o.laps = laps;
+    o.vehicle = "Falcon600";
+    o.difficulty = "Hard";
+    rl::Random::Seed(7);  // the same opponents and the same race every run
+    rl::OpenStore(o);
+    EXPECT_TRUE(rl::WriteRacePreferences(o));
+    rl::World world;
+    world.MakeCurrent();
+    rl::SceneManager::Of(world).LoadScene(scene);
+    rl::RaceWatch watch(world, /*autopilot=*/true);
+    const double frame = 1.0 / 60.0;
+    while (!watch.PlayerRaceEnded() && world.time.gameTime < 1800) {
+        world.Frame(frame);
+        watch.AfterFrame();
+    }
+    rl::Json results = watch.Results(scene);
+    rl::Prefs::Instance().Close();
+    return results;
+}
+
+const rl::Json& Player(const rl::Json& results) {
+    for (auto& r : results["racers"])
+        if (r["player"].get<bool>()) return r;
+    static rl::Json none;
+    return none;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("rl-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    static inline int counter = 0;
+};
+
+}  // namespace
+
+TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
+    const struct {
+        const char* type;
+        const char* scene;
+        int laps;
+    } cases[] = {
+        {"Circuit", "HarbourCoast", 1},     {"LapKnockout", "AirportLoop", 1}, {"TimeTrial", "HarbourCoast", 2},
+        {"SpeedTrap", "MountainPass", 1},   {"Checkpoints", "AirportLoop", 1}, {"Elimination", "HarbourCoast", 1},
+        {"Drift", "MountainPass", 1},
+    };
+    for (auto& c : cases) {
+        TempDir dir;
+        rl::Json r = RunRace(dir.path.string(), c.scene, c.type, 3, c.laps);
+        SCOPED_TRACE(std::string(c.type) + " on " + c.scene);
+        EXPECT_EQ(r["raceType"], c.type);
+        EXPECT_TRUE(r["completed"].get<bool>()) << r.dump(1);
+        const rl::Json& me = Player(r);
+        ASSERT_FALSE(me.is_null());
+        std::string type = c.type;
+        // A time trial has no finish: the run ends once the set laps are ridden.
+        if (type == "TimeTrial") EXPECT_GT(me["lap"].get<int>(), c.laps);
+        else EXPECT_TRUE(me["finished"].get<bool>() || me["knockedOut"].get<bool>());
+        if (type == "LapKnockout" || type == "Elimination") {
+            int out = 0;
+            for (auto& racer : r["racers"]) out += racer["knockedOut"].get<bool>();
+            EXPECT_GE(out, 1);
+        }
+        if (type == "TimeTrial") {
+            EXPECT_GT(me["bestLapSeconds"].get<double>(), 20.0);
+            rl::Prefs::Instance().Open(dir.path.string());
+            EXPECT_TRUE(rl::Prefs::Instance().HasKey(std::string("BestTime") + c.scene));
+            EXPECT_NEAR(rl::Prefs::Instance().GetFloat(std::string("BestTimeFloat") + c.scene), me["bestLapSeconds"].get<double>(), 0.01);
+            rl::Prefs::Instance().Close();
+        }
+        if (type == "SpeedTrap") EXPECT_GT(me["speedRecord"].get<double>(), 20.0);
+    }
+}
+
+TEST(RaceTypes, ARewardIsPaidIntoTheStoreAndSurvivesARestart) {
+    TempDir dir;
+    // Alone on the track the player wins.
+    rl::Json r = RunRace(dir.path.string(), "HarbourCoast", "Circuit", 0, 1);
+    const rl::Json& me = Player(r);
+    ASSERT_TRUE(me["finished"].get<bool>()) << r.dump(1);
+    EXPECT_EQ(me["rank"], 1);
+    int reward = r["reward"]["currency"].get<int>();
+    EXPECT_GT(reward, 0);
+    EXPECT_EQ(r["storedCurrency"], 1000 + reward);
+    // A new start of the game reads the same balance back.
+    rl::Prefs::Instance().Open(dir.path.string());
+    Pelotan::PlayerData::LoadCurrency();
+    EXPECT_EQ(Pelotan::PlayerData::currency, 1000 + reward);
+    rl::Prefs::Instance().Close();
+}
