@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,7 +8,6 @@
 #include "engine/EngineComponents.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collision.h"
-#include "engine/scene/LayerNames.h"
 #include "game/GameComponents.h"
 #include "game/ai/OpponentControl.h"
 #include "game/race/RaceManager.h"
@@ -45,7 +43,6 @@ struct RacerLog {
     std::vector<float> laps;
     int respawns = 0;
     int crashes = 0;
-    bool wasIgnoring = false;
     bool wasCrashed = false;
     int lastLap = 0;
     float total = 0;
@@ -72,9 +69,9 @@ TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
     const struct {
         const char* bike;
         AiDifficulty difficulty;
-    } grid[] = {{"Falcon600", AiDifficulty::Easy},   {"Falcon600", AiDifficulty::Meduim},
-                {"Falcon600", AiDifficulty::Hard},   {"Falcon600", AiDifficulty::Easy},
-                {"Falcon600", AiDifficulty::Meduim}, {"Falcon600", AiDifficulty::Hard}};
+    } grid[] = {{"Falcon600", AiDifficulty::Easy},   {"Falcon600", AiDifficulty::Hard},
+                {"Falcon600", AiDifficulty::Meduim}, {"Falcon600", AiDifficulty::Meduim},
+                {"Falcon600", AiDifficulty::Hard},   {"Falcon600", AiDifficulty::Easy}};
     std::vector<SceneObject*> templates;
     for (auto& g : grid) {
         SceneObject* bike = rl::test::RideTrack::Bike(t, std::string("OpponentVehicles/") + g.bike);
@@ -98,15 +95,12 @@ TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
     t.StartAndSpawn();
     std::vector<SceneObject*> racers = t.Racers();
     ASSERT_EQ(racers.size(), 6u);
-    const int ignoreLayer = rl::LayerNames::Instance().NameToLayer("IgnoreCollision");
     std::map<SceneObject*, RacerLog> logs;
     for (size_t i = 0; i < racers.size(); ++i) {
         logs[racers[i]].bike = grid[i].bike;
         racers[i]->AddComponent<ContactCounter>();
     }
 
-    const bool trace = std::getenv("RL_AI_TRACE") != nullptr;
-    double nextTrace = 0;
     auto allFinished = [&] {
         for (SceneObject* r : racers)
             if (!r->GetComponent<Statistics>()->finishedRace) return false;
@@ -118,9 +112,7 @@ TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
             auto* stats = r->GetComponent<Statistics>();
             auto* hub = r->GetComponent<controlHub>();
             log.difficulty = r->GetComponent<OpponentControl>()->difficulty;
-            const bool ignoring = r->Layer() == ignoreLayer;
-            if (ignoring && !log.wasIgnoring && !stats->finishedRace) ++log.respawns;
-            log.wasIgnoring = ignoring;
+            if (!stats->finishedRace) log.respawns = stats->respawnCount;
             if (hub->crashed && !log.wasCrashed && !stats->finishedRace) ++log.crashes;
             log.wasCrashed = hub->crashed;
             if (stats->lap != log.lastLap) {
@@ -128,18 +120,6 @@ TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
                 log.lastLap = stats->lap;
             }
             if (stats->finishedRace && log.total == 0) log.total = stats->totalTimeCounter;
-        }
-        if (trace && t.world.time.gameTime >= nextTrace) {
-            nextTrace += 1;
-            for (SceneObject* r : racers) {
-                auto* ai = r->GetComponent<OpponentControl>();
-                auto* hub = r->GetComponent<controlHub>();
-                rl::Vector3 p = r->transform.Position();
-                std::printf("t=%5.1f %-8s lap %d pos (%6.1f %6.1f) v %5.1f req %5.1f gas %.2f brk %.2f steer %5.2f %s%s\n",
-                            t.world.time.gameTime, rl::EnumToString(ai->difficulty).c_str(), r->GetComponent<Statistics>()->lap, p.x, p.z,
-                            hub->currentSpeed, ai->requiredSpeed, hub->gas, hub->thang, hub->Horizontal,
-                            hub->crashed ? "CRASHED " : "", ai->reverse ? "REVERSE" : "");
-            }
         }
         return allFinished();
     };
