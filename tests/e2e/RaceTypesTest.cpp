@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // A whole race on a real track, headless, the player's bike ridden by the computer driver; the
 // stored data lives in dataDir (kept between runs to see that rewards persist).
 rl::Json RunRace(const std::string& dataDir, const std::string& scene, const std::string& raceType, int opponents,
-                 int laps) {
+                 int laps, bool untilEveryoneFinished = false) {
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
     rl::GameOptions o;
@@ -39,7 +39,13 @@ rl::Json RunRace(const std::string& dataDir, const std::string& scene, const std
     rl::SceneManager::Of(world).LoadScene(scene);
     rl::RaceWatch watch(world, /*autopilot=*/true);
     const double frame = 1.0 / 60.0;
-    while (!watch.PlayerRaceEnded() && world.time.gameTime < 1800) {
+    auto everyoneDone = [&] {
+        auto racers = world.FindObjectsOfType<Pelotan::Statistics>();
+        for (auto* s : racers)
+            if (!s->finishedRace && !s->knockedOut) return false;
+        return !racers.empty();
+    };
+    while (!(untilEveryoneFinished ? everyoneDone() : watch.PlayerRaceEnded()) && world.time.gameTime < 1800) {
         world.Frame(frame);
         watch.AfterFrame();
     }
@@ -121,4 +127,20 @@ TEST(RaceTypes, ARewardIsPaidIntoTheStoreAndSurvivesARestart) {
     Pelotan::PlayerData::LoadCurrency();
     EXPECT_EQ(Pelotan::PlayerData::currency, 1000 + reward);
     rl::Prefs::Instance().Close();
+}
+
+TEST(RaceTypes, SixBikesRideThreeLapsOnEveryTrack) {
+    for (const char* scene : {"HarbourCoast", "AirportLoop", "MountainPass"}) {
+        TempDir dir;
+        rl::Json r = RunRace(dir.path.string(), scene, "Circuit", 5, 3, /*untilEveryoneFinished=*/true);
+        SCOPED_TRACE(scene);
+        ASSERT_EQ(r["racers"].size(), 6u);
+        for (auto& racer : r["racers"]) {
+            EXPECT_TRUE(racer["finished"].get<bool>()) << racer.dump();
+            EXPECT_GT(racer["bestLapSeconds"].get<double>(), 30.0) << racer.dump();
+            std::printf("%-14s %-22s rank %d best %s total %s respawns %d\n", scene, racer["name"].get<std::string>().c_str(),
+                        racer["rank"].get<int>(), racer["bestLapTime"].get<std::string>().c_str(),
+                        racer["totalRaceTime"].get<std::string>().c_str(), racer["respawns"].get<int>());
+        }
+    }
 }
