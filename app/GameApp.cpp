@@ -9,6 +9,7 @@
 #include "app/RaceWatch.h"
 #include "app/StoreSetup.h"
 #include "engine/EngineComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/GameComponents.h"
 
 namespace rl {
@@ -111,6 +113,7 @@ int RunWindowed(Run& run) {
         run.world.RemoveService<Renderer>();
         return -1;
     }
+    UiRenderer::AttachTo(run.world, *renderer);
     WindowLoop loop(run.world, *window, *renderer);
     loop.beforeEvents = [&run](float dt) { run.input.BeginFrame(dt); };
     loop.afterFrame = [&run] { run.watch.AfterFrame(); };
@@ -143,6 +146,8 @@ int RunGame(const GameOptions& options) {
     if (!WriteRacePreferences(options)) return 2;
 
     World world;
+    // Sound only with a window; headless runs (tests, CI) use the silent device.
+    world.AddService(AudioSystem::Create(options.headless ? AudioSystem::DeviceChoice::Null : AudioSystem::DeviceChoice::Default));
     SceneManager& scenes = SceneManager::Of(world);
     std::vector<std::string> tracks = TrackSceneNames();
     std::string scene = !options.scene.empty() ? options.scene : (tracks.empty() ? std::string() : tracks.front());
