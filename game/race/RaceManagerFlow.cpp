@@ -11,6 +11,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/scene/LayerNames.h"
 #include "game/ai/OpponentControl.h"
+#include "game/input/PlayerControl.h"
 #include "game/camera/CameraManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/input/PlayerControl.h"

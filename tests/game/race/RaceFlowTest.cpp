@@ -12,6 +12,7 @@
 #include "engine/scene/LayerNames.h"
 #include "game/GameComponents.h"
 #include "game/ai/OpponentControl.h"
+#include "game/input/PlayerControl.h"
 #include "game/menu/PlayerData.h"
 #include "game/race/KnockoutTexts.h"
 #include "game/race/RaceManager.h"
@@ -103,8 +104,12 @@ TEST_F(RaceFlow, StartRaceEnablesTheDriversAndStartsTheClocks) {
     t.StartAndSpawn();
     SceneObject* ai = FirstOpponent(t);
     ai->GetComponent<OpponentControl>()->SetEnabled(false);
+    auto* input = t.Player()->AddComponent<PlayerControl>();
+    t.world.Frame(1.0 / 60.0);
+    input->SetEnabled(false);
     ASSERT_TRUE(t.RunUntil([&] { return t.race->raceStarted; }, 6));
     EXPECT_TRUE(ai->GetComponent<OpponentControl>()->Enabled());
+    EXPECT_TRUE(input->Enabled());
     t.Run(1);
     EXPECT_GT(StatsOf(t.Player())->totalTimeCounter, 0.9f);
 }
@@ -449,6 +454,10 @@ TEST_F(RaceFlow, DisableRacerInputStopsTheDriverAndTheClocks) {
     t.race->DisableRacerInput(ai);
     EXPECT_FALSE(ai->GetComponent<OpponentControl>()->Enabled());
     EXPECT_TRUE(StatsOf(ai)->finishedRace);
+    auto* input = t.Player()->AddComponent<PlayerControl>();
+    t.race->DisableRacerInput(t.Player());
+    EXPECT_FALSE(input->Enabled());
+    EXPECT_TRUE(StatsOf(t.Player())->finishedRace);
 }
 
 // ---- race clock -------------------------------------------------------------------------------
