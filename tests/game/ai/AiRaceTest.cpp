@@ -13,7 +13,6 @@
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/vehicle/BikeController.h"
-#include "game/vehicle/controlHub.h"
 #include "tests/support/FixtureTrack.h"
 #include "tests/support/PrefsSandbox.h"
 #include "tests/support/RideTrack.h"
@@ -110,11 +109,11 @@ TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
         for (SceneObject* r : racers) {
             RacerLog& log = logs[r];
             auto* stats = r->GetComponent<Statistics>();
-            auto* hub = r->GetComponent<controlHub>();
             log.difficulty = r->GetComponent<OpponentControl>()->difficulty;
             if (!stats->finishedRace) log.respawns = stats->respawnCount;
-            if (hub->crashed && !log.wasCrashed && !stats->finishedRace) ++log.crashes;
-            log.wasCrashed = hub->crashed;
+            const bool crashed = r->GetComponent<BikeController>()->crashed;
+            if (crashed && !log.wasCrashed && !stats->finishedRace) ++log.crashes;
+            log.wasCrashed = crashed;
             if (stats->lap != log.lastLap) {
                 if (log.lastLap > 0 && log.laps.size() < 3) log.laps.push_back(stats->prevLapCounter);
                 log.lastLap = stats->lap;
