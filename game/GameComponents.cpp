@@ -8,6 +8,9 @@
 #include "game/camera/CameraSwitcher.h"
 #include "game/camera/ChildCameraPosition.h"
 #include "game/camera/PlayerCamera.h"
+#include "game/hud/HudButton.h"
+#include "game/hud/HudInstaller.h"
+#include "game/hud/RaceUI.h"
 #include "game/input/InputManager.h"
 #include "game/input/PlayerControl.h"
 #include "game/input/UIButton.h"
@@ -53,6 +56,9 @@ void RegisterGameComponents() {
     r.Add<PlayerCamera>("PlayerCamera");
     r.Add<ChildCameraPosition>("ChildCameraPosition");
     r.Add<CameraSwitcher>("CameraSwitcher");
+    r.Add<RaceUI>("RaceUI", RaceUI::kExecutionPriority);
+    r.Add<HudButton>("HudButton");
+    r.Add<HudInstaller>("HudInstaller");
 }
 
 }  // namespace Pelotan

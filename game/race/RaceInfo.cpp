@@ -1,13 +1,13 @@
 #include "game/race/RaceInfo.h"
 
 #include "engine/core/Log.h"
+#include "game/hud/RaceUI.h"
 
 namespace Pelotan {
 
 void PostRaceInfo(const std::string& text, float seconds, const rl::Color& color) {
-    (void)color;
     rl::Log::Info(rl::Str("Race info (", seconds, " s): ", text));
-    // HUD hook: if (RaceUI::instance) RaceUI::instance->RaceInfo(text, seconds, color);
+    if (RaceUI::instance) RaceUI::instance->RaceInfo(text, seconds, color);
 }
 
 }  // namespace Pelotan

@@ -11,9 +11,11 @@
 #include "engine/render/Drawable.h"
 #include "engine/scene/LayerNames.h"
 #include "game/ai/OpponentControl.h"
+#include "game/hud/RaceUI.h"
 #include "game/input/PlayerControl.h"
 #include "game/camera/CameraManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/hud/RaceUI.h"
 #include "game/input/PlayerControl.h"
 #include "game/menu/PlayerData.h"
 #include "game/race/KnockoutTexts.h"
@@ -42,18 +44,18 @@ rl::Routine RaceManager::Countdown(float delay) {
         countdownTimer -= GetTime().DeltaTime();
         if (currentCountdownTime <= 0) {
             startCountdown = false;
-            // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
+            if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
             if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
             StartRace();
             co_await rl::WaitSeconds{1};
-            // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
+            if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
             co_return;
         }
         if (countdownTimer < 0.01f) {
             currentCountdownTime -= 1;
             countdownTimer = 1;
             if (currentCountdownTime >= 1) {
-                // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText(rl::Str(currentCountdownTime));
+                if (RaceUI::instance) RaceUI::instance->SetCountDownText(rl::Str(currentCountdownTime));
                 if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.countdownSound);
             }
         }
@@ -87,7 +89,10 @@ void RaceManager::EndRace(int rank) {
 }
 
 rl::Routine RaceManager::EndRaceRoutine() {
-    // HUD hook: if (RaceUI::instance) { RaceUI::instance->DisableRacePanelChildren(); RaceUI::instance->SetFinishedText(kRaceCompletedText); }
+    if (RaceUI::instance) {
+        RaceUI::instance->DisableRacePanelChildren();
+        RaceUI::instance->SetFinishedText(kRaceCompletedText);
+    }
     co_await rl::WaitSeconds{3};
     if (autoStartReplay) AutoStartReplay();
     SwitchRaceState(RaceState::Complete);
@@ -101,25 +106,25 @@ void RaceManager::CalculateRaceRewards(int pos) {
 
     if (reward.currency >= 1) {
         PlayerData::AddCurrency(reward.currency);
-        [[maybe_unused]] std::string text = rl::NumberFormat::Format(reward.currency, "N0");
-        // HUD hook: if (RaceUI::instance) RaceUI::instance->SetRewardText(text, "", "");
+        std::string text = rl::NumberFormat::Format(reward.currency, "N0");
+        if (RaceUI::instance) RaceUI::instance->SetRewardText(text, "", "");
         Log::Info(rl::Str("Reward Currency : ", reward.currency));
     }
     if (!reward.vehicleUnlock.empty() && !prefs.HasKey(reward.vehicleUnlock)) {
         prefs.SetInt(reward.vehicleUnlock, 1);
-        // HUD hook: if (RaceUI::instance) RaceUI::instance->SetRewardText("", reward.vehicleUnlock, "");
+        if (RaceUI::instance) RaceUI::instance->SetRewardText("", reward.vehicleUnlock, "");
         Log::Info("Reward Vehicle : " + reward.vehicleUnlock);
     }
     if (!reward.trackUnlock.empty() && !prefs.HasKey(reward.trackUnlock)) {
         prefs.SetInt(reward.trackUnlock, 1);
-        // HUD hook: if (RaceUI::instance) RaceUI::instance->SetRewardText("", "", reward.trackUnlock);
+        if (RaceUI::instance) RaceUI::instance->SetRewardText("", "", reward.trackUnlock);
         Log::Info("Reward Track : " + reward.trackUnlock);
     }
 }
 
 void RaceManager::SwitchRaceState(RaceState state) {
     _raceState = state;
-    // HUD hook: if (RaceUI::instance) RaceUI::instance->UpdateUIPanels();
+    if (RaceUI::instance) RaceUI::instance->UpdateUIPanels();
 }
 
 void RaceManager::PauseRace() {
@@ -159,12 +164,12 @@ void RaceManager::KnockoutRacer(Statistics* racer) {
     if (racer->Object().CompareTag("Player")) {
         SwitchRaceState(RaceState::KnockedOut);
         racer->AIMode();
-        // HUD hook: if (RaceUI::instance) RaceUI::instance->SetFailRace(texts.failTitle, texts.failReason);
+        if (RaceUI::instance) RaceUI::instance->SetFailRace(texts.failTitle, texts.failReason);
         // Replay hook: if (ReplayManager::instance) ReplayManager::instance->StopRecording();
     }
     if (showRaceInfoMessages) {
-        [[maybe_unused]] std::string message = racer->racerDetails.racerName + texts.messageSuffix;
-        // HUD hook: if (RaceUI::instance) RaceUI::instance->ShowRaceInfo(message, 2, rl::Color::White());
+        std::string message = racer->racerDetails.racerName + texts.messageSuffix;
+        if (RaceUI::instance) RaceUI::instance->ShowRaceInfo(message, 2, rl::Color::White());
     }
     ChangeLayer(&racer->Object(), "IgnoreCollision");
     if (RankManager::instance) RankManager::instance->RefreshRacerCount();

@@ -7,6 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "game/ai/OpponentControl.h"
 #include "game/camera/CameraManager.h"
+#include "game/hud/RaceUI.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
@@ -83,7 +84,7 @@ void RaceManager::SpawnRacers() {
     }
 
     if (RankManager::instance) RankManager::instance->RefreshRacerCount();
-    // HUD hook: if (RaceUI::instance) RaceUI::instance->RefreshInRaceStandings();
+    if (RaceUI::instance) RaceUI::instance->RefreshInRaceStandings();
     SetRacerPreferences();
 
     if (showStartingGrid) {

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/camera/CameraManager.h"
+#include "game/hud/RaceUI.h"
 #include "game/audio/SoundManager.h"
 #include "game/race/RaceInfo.h"
 #include "game/race/RaceManager.h"
@@ -34,13 +35,13 @@ void TimeTrialConfig::OnTriggerEnter(rl::Collider& other) {
 
 rl::Routine TimeTrialConfig::StartTimeTrial() {
     runningRoutine = true;
-    // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
+    if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
     if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
     if (RaceManager::instance) RaceManager::instance->StartRace();
     // Ghost hook: if (auto* ghost = GetComponent<GhostVehicle>()) ghost->record = true;
     if (Statistics* stats = GetComponent<Statistics>()) stats->PlayerMode();
     co_await rl::WaitSeconds{1};
-    // HUD hook: if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
+    if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
     GetWorld().Destroy(this);
 }
 

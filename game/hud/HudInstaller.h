@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Field.h"
+#include "engine/core/Handle.h"
+
+namespace Pelotan {
+
+// Puts a copy of the shared HUD template into the scene when the scene loads, so every track scene
+// carries the same HUD without holding its whole tree.
+class HudInstaller : public rl::Component {
+    RL_COMPONENT(HudInstaller)
+public:
+    rl::Ref<rl::SceneObject> hud;  // a template ("HUD/RaceHUD")
+
+    static void Describe(rl::FieldTable<HudInstaller>& f);
+
+    void OnCreate() override;
+};
+
+}  // namespace Pelotan

@@ -1,0 +1,280 @@
+#include "tools/hudbuilder/RaceHudLayout.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/UiFactory.h"
+#include "game/hud/HudButton.h"
+#include "game/hud/RaceUI.h"
+
+namespace Pelotan {
+
+using rl::SceneObject;
+using rl::TextAnchor;
+using rl::UiFactory;
+using rl::Vector2;
+
+namespace {
+
+constexpr rl::Color kDim{0, 0, 0, 0.55f};
+constexpr rl::Color kStrip{0.06f, 0.07f, 0.10f, 0.72f};
+constexpr rl::Color kGold{1.0f, 0.80f, 0.20f, 1};
+constexpr rl::Color kSilver{0.78f, 0.80f, 0.84f, 1};
+constexpr rl::Color kBronze{0.80f, 0.50f, 0.25f, 1};
+
+// Text over the 3D view: a drop shadow keeps it readable on bright sky and tarmac alike.
+rl::Text* Label(SceneObject& parent, const std::string& name, const std::string& text, int size, TextAnchor align,
+                Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 box) {
+    rl::Text* t = UiFactory::CreateText(parent, name, text, size, align, box);
+    t->GetComponent<rl::RectTransform>()->Place(anchor, pivot, pos, box);
+    t->horizontalOverflow = rl::HorizontalWrapMode::Overflow;
+    auto* s = t->Object().AddComponent<rl::Shadow>();
+    s->effectColor = {0, 0, 0, 0.75f};
+    s->effectDistance = {2, -2};
+    return t;
+}
+
+SceneObject* Box(SceneObject& parent, const std::string& name, rl::Color color, Vector2 anchor, Vector2 pivot, Vector2 pos,
+                 Vector2 size) {
+    rl::Image* img = UiFactory::CreateImage(parent, name, color, size);
+    img->GetComponent<rl::RectTransform>()->Place(anchor, pivot, pos, size);
+    return &img->Object();
+}
+
+// A full-screen panel: a dimmed backdrop with a centred card.
+SceneObject* Modal(SceneObject& root, const std::string& name, Vector2 cardSize, SceneObject** card) {
+    SceneObject* panel = &UiFactory::CreatePanel(root, name, kDim)->Object();
+    *card = Box(*panel, "Card", UiFactory::kPanelColor, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, cardSize);
+    Box(**card, "Accent", UiFactory::kAccentColor, {0.5f, 1}, {0.5f, 1}, {0, 0}, {cardSize.x, 6});
+    return panel;
+}
+
+void ActionButton(SceneObject& parent, const std::string& name, const std::string& label, HudAction action, Vector2 anchor,
+                  Vector2 pos, Vector2 size = {220, 60}, float delay = 0) {
+    rl::Button* b = UiFactory::CreateButton(parent, name, label, size);
+    b->GetComponent<rl::RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, size);
+    auto* hb = b->Object().AddComponent<HudButton>();
+    hb->action = action;
+    hb->delay = delay;
+}
+
+struct Column {
+    const char* name;
+    const char* header;
+    float x;
+    float width;
+    TextAnchor align;
+};
+
+// A table of rows under parent, starting at top (distance from the parent's top edge); each row is
+// one object holding its cells. cellOf picks which RacerInfoUI cell a column fills.
+std::vector<RacerInfoUI> Table(SceneObject& parent, const std::string& prefix, const std::vector<Column>& columns, float top,
+                               float rowHeight, int fontSize, bool header, bool stripes) {
+    float y = -top;
+    if (header) {
+        SceneObject* h = UiFactory::CreateElement(parent, prefix + "Header");
+        h->GetComponent<rl::RectTransform>()->Place({0, 1}, {0, 1}, {0, y}, {parent.GetComponent<rl::RectTransform>()->sizeDelta.x, rowHeight});
+        for (const Column& c : columns) {
+            rl::Text* t = Label(*h, c.name, c.header, fontSize - 4, c.align, {0, 0.5f}, {0, 0.5f}, {c.x, 0}, {c.width, rowHeight});
+            t->color = UiFactory::kMutedTextColor;
+        }
+        y -= rowHeight;
+    }
+    std::vector<RacerInfoUI> rows;
+    for (int k = 0; k < RaceHudLayout::kTableRows; ++k) {
+        SceneObject* row;
+        const Vector2 size{parent.GetComponent<rl::RectTransform>()->sizeDelta.x, rowHeight - 2};
+        if (stripes) row = Box(parent, prefix + "Row" + std::to_string(k + 1), kStrip, {0, 1}, {0, 1}, {0, y}, size);
+        else {
+            row = UiFactory::CreateElement(parent, prefix + "Row" + std::to_string(k + 1));
+            row->GetComponent<rl::RectTransform>()->Place({0, 1}, {0, 1}, {0, y}, size);
+        }
+        RacerInfoUI info;
+        for (const Column& c : columns) {
+            rl::Text* t = Label(*row, c.name, "", fontSize, c.align, {0, 0.5f}, {0, 0.5f}, {c.x, 0}, {c.width, rowHeight});
+            const std::string n = c.name;
+            if (n == "Position") info.position.Reset(t);
+            else if (n == "Name") info.name.Reset(t);
+            else if (n == "Vehicle") info.vehicleName.Reset(t);
+            else if (n == "BestLap") info.bestLapTime.Reset(t);
+            else if (n == "Total") info.totalTime.Reset(t);
+        }
+        rows.push_back(info);
+        y -= rowHeight;
+    }
+    return rows;
+}
+
+void BuildStartingGrid(SceneObject& root, RaceUI& hud) {
+    SceneObject* card;
+    SceneObject* panel = Modal(root, "StartingGridPanel", {760, 560}, &card);
+    hud.startingGridPanel.Reset(panel);
+    Label(*card, "Title", "STARTING GRID", 40, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -20}, {700, 56});
+    SceneObject* table = UiFactory::CreateElement(*card, "Grid");
+    table->GetComponent<rl::RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -90}, {680, 380});
+    hud.startingGrid = Table(*table, "Grid", {{"Position", "POS", 10, 70, TextAnchor::MiddleLeft}, {"Name", "RIDER", 90, 300, TextAnchor::MiddleLeft},
+                                               {"Vehicle", "BIKE", 400, 270, TextAnchor::MiddleLeft}},
+                             0, 40, 24, true, true);
+    ActionButton(*card, "StartButton", "Start Race", HudAction::StartCountDown, {0.5f, 0}, {0, 50}, {280, 64}, 1);
+}
+
+void BuildRacePanel(SceneObject& root, RaceUI& hud) {
+    SceneObject* panel = UiFactory::CreateElement(root, "RacePanel");
+    panel->GetComponent<rl::RectTransform>()->Stretch();
+    hud.racePanel.Reset(panel);
+    RacingUI& r = hud.racingUI;
+
+    // Position and lap large in the top-left corner, the clocks below them.
+    SceneObject* info = Box(*panel, "RaceInfoBox", kStrip, {0, 1}, {0, 1}, {20, -20}, {340, 290});
+    r.rank.Reset(Label(*info, "Rank", "", 60, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {18, -6}, {320, 72}));
+    r.lap.Reset(Label(*info, "Lap", "", 38, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {18, -78}, {320, 48}));
+    const char* clocks[] = {"CurrentLapTime", "TotalTime", "PreviousLapTime", "BestLapTime"};
+    rl::Ref<rl::Text>* slots[] = {&r.currentLapTime, &r.totalTime, &r.previousLapTime, &r.bestLapTime};
+    for (int i = 0; i < 4; ++i)
+        slots[i]->Reset(Label(*info, clocks[i], "", 26, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {18, -132 - 38.0f * float(i)}, {320, 36}));
+
+    // Live standings down the right side.
+    SceneObject* standings = UiFactory::CreateElement(*panel, "Standings");
+    standings->GetComponent<rl::RectTransform>()->Place({1, 1}, {1, 1}, {-20, -100}, {300, 40.0f * RaceHudLayout::kTableRows});
+    r.inRaceStandings = Table(*standings, "Standings", {{"Position", "", 10, 40, TextAnchor::MiddleCenter}, {"Name", "", 60, 230, TextAnchor::MiddleLeft}},
+                              0, 40, 24, false, true);
+
+    r.countdown.Reset(Label(*panel, "Countdown", "", 160, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {600, 200}));
+    r.countdown->color = UiFactory::kAccentColor;
+    r.countdown->Object().AddComponent<rl::Outline>()->effectColor = {0, 0, 0, 0.8f};
+    r.raceInfo.Reset(Label(*panel, "RaceMessage", "", 34, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {900, 50}));
+    r.finishedText.Reset(Label(*panel, "FinishedText", "", 72, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {1000, 100}));
+    r.finishedText->Object().AddComponent<rl::Outline>()->effectColor = {0, 0, 0, 0.8f};
+
+    rl::Image* warning = UiFactory::CreateImage(*panel, "WrongwayImage", {0.85f, 0.10f, 0.08f, 0.85f}, {420, 70});
+    warning->GetComponent<rl::RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -150}, {420, 70});
+    warning->raycastTarget = false;
+    warning->SetEnabled(false);
+    r.wrongwayImage.Reset(warning);
+    r.wrongwayText.Reset(Label(*panel, "WrongwayText", "", 48, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -150}, {420, 70}));
+
+    // Drift scoring, top centre (shown in drift races only).
+    SceneObject* drift = Box(*panel, "DriftPanel", kStrip, {0.5f, 1}, {0.5f, 1}, {0, -20}, {420, 120});
+    DriftingUI& d = hud.driftUI;
+    d.driftPanel.Reset(drift);
+    d.totalDriftPoints.Reset(Label(*drift, "TotalDriftPoints", "", 40, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -4}, {400, 50}));
+    d.currentDriftPoints.Reset(Label(*drift, "CurrentDriftPoints", "", 28, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {-60, -56}, {260, 36}));
+    d.driftMultiplier.Reset(Label(*drift, "DriftMultiplier", "", 28, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {140, -56}, {120, 36}));
+    d.goldPoints.Reset(Label(*drift, "GoldPoints", "", 18, TextAnchor::MiddleCenter, {0.5f, 0}, {0.5f, 0}, {-130, 4}, {130, 24}));
+    d.silverPoints.Reset(Label(*drift, "SilverPoints", "", 18, TextAnchor::MiddleCenter, {0.5f, 0}, {0.5f, 0}, {0, 4}, {130, 24}));
+    d.bronzePoints.Reset(Label(*drift, "BronzePoints", "", 18, TextAnchor::MiddleCenter, {0.5f, 0}, {0.5f, 0}, {130, 4}, {130, 24}));
+    d.goldPoints->color = kGold;
+    d.silverPoints->color = kSilver;
+    d.bronzePoints->color = kBronze;
+    d.driftStatus.Reset(Label(*panel, "DriftStatus", "", 32, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 44}));
+
+    ActionButton(*panel, "PauseButton", "II", HudAction::PauseResume, {1, 1}, {-50, -50}, {64, 56});
+}
+
+void BuildPausePanel(SceneObject& root, RaceUI& hud) {
+    SceneObject* card;
+    hud.pausePanel.Reset(Modal(root, "PausePanel", {420, 400}, &card));
+    Label(*card, "Title", "PAUSED", 48, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -24}, {380, 64});
+    ActionButton(*card, "ResumeButton", "Resume", HudAction::PauseResume, {0.5f, 1}, {0, -140});
+    ActionButton(*card, "RestartButton", "Restart", HudAction::Restart, {0.5f, 1}, {0, -220});
+    ActionButton(*card, "ExitButton", "Exit", HudAction::Exit, {0.5f, 1}, {0, -300});
+}
+
+void BuildFailPanel(SceneObject& root, RaceUI& hud) {
+    SceneObject* card;
+    hud.failRacePanel.Reset(Modal(root, "FailRacePanel", {640, 320}, &card));
+    hud.failTitle.Reset(Label(*card, "FailTitle", "", 48, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -28}, {600, 64}));
+    hud.failTitle->color = {1, 0.35f, 0.25f, 1};
+    hud.failReason.Reset(Label(*card, "FailReason", "", 28, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -100}, {600, 44}));
+    ActionButton(*card, "RestartButton", "Restart", HudAction::Restart, {0.5f, 0}, {-130, 60});
+    ActionButton(*card, "ExitButton", "Exit", HudAction::Exit, {0.5f, 0}, {130, 60});
+}
+
+void BuildCompletePanel(SceneObject& root, RaceUI& hud) {
+    SceneObject* card;
+    hud.raceCompletePanel.Reset(Modal(root, "RaceCompletePanel", {1000, 640}, &card));
+    Label(*card, "Title", "RESULTS", 44, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -16}, {900, 56});
+
+    SceneObject* results = UiFactory::CreateElement(*card, "RaceResultsPanel");
+    results->GetComponent<rl::RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -80}, {940, 38.0f * (RaceHudLayout::kTableRows + 1)});
+    hud.raceResultsPanel.Reset(results);
+    hud.raceResults = Table(*results, "Result", {{"Position", "POS", 10, 60, TextAnchor::MiddleLeft}, {"Name", "RIDER", 80, 300, TextAnchor::MiddleLeft},
+                                                   {"Vehicle", "BIKE", 390, 200, TextAnchor::MiddleLeft}, {"BestLap", "BEST LAP", 600, 160, TextAnchor::MiddleLeft},
+                                                   {"Total", "TOTAL", 770, 160, TextAnchor::MiddleLeft}},
+                            0, 38, 22, true, true);
+
+    SceneObject* drift = UiFactory::CreateElement(*card, "DriftResultsPanel");
+    drift->GetComponent<rl::RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -80}, {940, 340});
+    hud.driftResultsPanel.Reset(drift);
+    DriftResults& d = hud.driftResults;
+    const char* lines[] = {"TotalPoints", "DriftRaceTime", "BestDrift", "LongestDrift"};
+    rl::Ref<rl::Text>* slots[] = {&d.totalPoints, &d.driftRaceTime, &d.bestDrift, &d.longestDrift};
+    for (int i = 0; i < 4; ++i)
+        slots[i]->Reset(Label(*drift, lines[i], "", i == 0 ? 40 : 28, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {40, -20 - 64.0f * float(i)}, {600, 56}));
+    rl::Ref<rl::Image>* medals[] = {&d.gold, &d.silver, &d.bronze};
+    const rl::Color colors[] = {kGold, kSilver, kBronze};
+    const char* names[] = {"Gold", "Silver", "Bronze"};
+    for (int i = 0; i < 3; ++i) {
+        rl::Image* m = UiFactory::CreateImage(*drift, names[i], colors[i], {160, 160});
+        m->GetComponent<rl::RectTransform>()->Place({1, 0.5f}, {1, 0.5f}, {-60, 0}, {160, 160});
+        m->type = rl::ImageType::Filled;
+        m->fillMethod = rl::FillMethod::Radial360;
+        m->Object().SetActive(false);
+        medals[i]->Reset(m);
+    }
+
+    Rewards& rw = hud.rewardTexts;
+    rl::Ref<rl::Text>* rewards[] = {&rw.rewardCurrency, &rw.rewardVehicle, &rw.rewardTrack};
+    const char* rewardNames[] = {"RewardCurrency", "RewardVehicle", "RewardTrack"};
+    for (int i = 0; i < 3; ++i) {
+        rewards[i]->Reset(Label(*card, rewardNames[i], "", 26, TextAnchor::MiddleLeft, {0, 0}, {0, 0}, {40, 130 - 36.0f * float(i)}, {600, 34}));
+        (*rewards[i])->color = i == 0 ? kGold : UiFactory::kAccentColor;
+    }
+    ActionButton(*card, "RestartButton", "Restart", HudAction::Restart, {1, 0}, {-370, 60});
+    ActionButton(*card, "ExitButton", "Exit", HudAction::Exit, {1, 0}, {-130, 60});
+}
+
+void BuildReplayPanel(SceneObject& root, RaceUI& hud) {
+    SceneObject* panel = UiFactory::CreateElement(root, "ReplayPanel");
+    panel->GetComponent<rl::RectTransform>()->Stretch();
+    hud.replayPanel.Reset(panel);
+    Label(*panel, "Title", "REPLAY", 36, TextAnchor::MiddleLeft, {0, 1}, {0, 1}, {30, -20}, {300, 50});
+    SceneObject* track = Box(*panel, "ProgressTrack", UiFactory::kTrackColor, {0.5f, 0}, {0.5f, 0}, {0, 40}, {900, 16});
+    rl::Image* bar = UiFactory::CreatePanel(*track, "ProgressBar", UiFactory::kAccentColor);
+    bar->type = rl::ImageType::Filled;
+    bar->fillMethod = rl::FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    hud.progressBar.Reset(bar);
+    ActionButton(*panel, "ExitButton", "Exit", HudAction::Exit, {1, 1}, {-140, -50}, {200, 56});
+}
+
+}  // namespace
+
+SceneObject* RaceHudLayout::Build(rl::World& world) {
+    SceneObject* root = UiFactory::CreateCanvas(world, "RaceHUD");
+    root->GetComponent<rl::Canvas>()->sortingOrder = 10;
+    // The template has one root: the event system goes inside it.
+    if (SceneObject* events = world.FindByName("EventSystem"); events && !events->transform.Parent())
+        events->transform.SetParent(&root->transform);
+    auto* hud = root->AddComponent<RaceUI>();
+
+    BuildStartingGrid(*root, *hud);
+    BuildRacePanel(*root, *hud);
+    BuildPausePanel(*root, *hud);
+    BuildFailPanel(*root, *hud);
+    BuildCompletePanel(*root, *hud);
+    BuildReplayPanel(*root, *hud);
+
+    // Last child, so the fade covers every panel.
+    rl::Image* fade = UiFactory::CreatePanel(*root, "ScreenFade", {0, 0, 0, 0});
+    fade->raycastTarget = false;
+    hud->screenFade.Reset(fade);
+    return root;
+}
+
+}  // namespace Pelotan
