@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "engine/core/Log.h"
 
@@ -564,18 +565,53 @@ void World::Frame(double rawDelta) {
     frameAdvance_ = advance;
     time.frameCount++;
 
+    if (passTimes) {
+        TimedFrame(advance);
+        return;
+    }
     FirstFramePass();
     AdvanceGameTime(advance);
     PhysicsSteps();
+    LogicPasses();
+    EndPasses();
+}
+
+void World::LogicPasses() {
     ForEachCallable([](Component* c) { c->OnUpdate(); });
     RunSchedules();
     RunRoutines();
     ForEachCallable([](Component* c) { c->OnLateUpdate(); });
+}
+
+void World::EndPasses() {
     DestroyPass();
     SweepRoutines();
     // Removed objects are freed only now: the routines swept above may have belonged to them.
     FreeRemoved();
     for (WorldSystem* s : systems_) s->EndOfFrame(*this);
+}
+
+// The same passes as Frame, each timed into passTimes.
+void World::TimedFrame(double advance) {
+    // Processor time, so a busy machine does not count other programs' time against a pass.
+    struct Clock {
+        static std::clock_t now() { return std::clock(); }
+    };
+    auto seconds = [](std::clock_t a, std::clock_t b) { return double(b - a) / CLOCKS_PER_SEC; };
+    FramePassTimes& t = *passTimes;
+    const auto start = Clock::now();
+    FirstFramePass();
+    AdvanceGameTime(advance);
+    const auto physicsStart = Clock::now();
+    PhysicsSteps();
+    const auto logicStart = Clock::now();
+    LogicPasses();
+    const auto logicEnd = Clock::now();
+    EndPasses();
+    const auto end = Clock::now();
+    t.logicSeconds += seconds(start, physicsStart) + seconds(logicStart, logicEnd);
+    t.physicsSeconds += seconds(physicsStart, logicStart);
+    t.frameSeconds += seconds(start, end);
 }
 
 void World::RunFor(double seconds, double frameDelta, uint64_t maxFrames) {

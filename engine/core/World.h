@@ -45,6 +45,13 @@ struct RoutineRecord {
 
 // All live scene objects with their clocks and the frame schedule. One world runs the game; tests
 // make their own; templates are kept in a dormant world whose objects never get calls.
+// Where a frame's time went, summed over frames (benchmarks switch it on; see World::passTimes).
+struct FramePassTimes {
+    double physicsSeconds = 0;  // the fixed steps: components' physics-step calls and the services' steps
+    double logicSeconds = 0;    // first-frame, per-frame and late calls, schedules and routines
+    double frameSeconds = 0;    // whole frames
+};
+
 class World {
 public:
     explicit World(bool dormant = false);
@@ -110,6 +117,8 @@ public:
     // ---- frame ----------------------------------------------------------------------------
     // Runs one frame of rawDelta real seconds (the very first frame sees a delta of 0).
     void Frame(double rawDelta);
+    // Opt-in pass timing: while set, every frame adds its times here; unset costs one test per pass.
+    FramePassTimes* passTimes = nullptr;
     // Runs frames of a fixed length until game time has advanced by seconds (or the frame limit).
     void RunFor(double seconds, double frameDelta = 1.0 / 60.0, uint64_t maxFrames = UINT64_MAX);
 
@@ -179,6 +188,9 @@ private:
     void RemoveComponentNow(Component& c);
     void FirstFramePass();
     void PhysicsSteps();
+    void LogicPasses();
+    void EndPasses();
+    void TimedFrame(double advance);
     void RunSchedules();
     void RunRoutines();
     void DestroyPass();
