@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -132,9 +133,14 @@ RaceFigures RunRace(const std::string& track, int laps, double secondsLimit) {
 
 void PrintRow(const RaceFigures& f) {
     const double sim = f.simulated > 0 ? f.simulated : 1;
-    const double physicsMs = f.passes.physicsSeconds * 1000.0 / sim;
-    const double logicMs = f.passes.logicSeconds * 1000.0 / sim;
-    const double restMs = (f.cpu - f.passes.physicsSeconds - f.passes.logicSeconds) * 1000.0 / sim;
+    // The passes are timed on the steady clock; their shares of the frames' time split the CPU time,
+    // so a busy machine (time the process waited) does not push the split off.
+    const double cpuMs = f.cpu * 1000.0 / sim;
+    const double framed = f.passes.frameSeconds > 0 ? f.passes.frameSeconds : 1;
+    const double framedShare = std::min(1.0, f.passes.frameSeconds / f.wall);
+    const double physicsMs = cpuMs * framedShare * f.passes.physicsSeconds / framed;
+    const double logicMs = cpuMs * framedShare * f.passes.logicSeconds / framed;
+    const double restMs = cpuMs - physicsMs - logicMs;
     std::printf("%-14s %4s %8.1f %8.1f %8.1f %10.0f %8.2f %8.2f %8.2f %8.3f %8.1f\n", f.track.c_str(), f.finished ? "yes" : "no",
                 f.loadMs, f.simulated, f.simulated / f.wall, kBikes * f.simulated / f.cpu, physicsMs, logicMs, restMs,
                 f.frames ? f.cpu * 1000.0 / double(f.frames) : 0.0, f.rssMb);

@@ -1,8 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <ctime>
 
 #include "engine/core/Log.h"
 
@@ -593,11 +593,9 @@ void World::EndPasses() {
 
 // The same passes as Frame, each timed into passTimes.
 void World::TimedFrame(double advance) {
-    // Processor time, so a busy machine does not count other programs' time against a pass.
-    struct Clock {
-        static std::clock_t now() { return std::clock(); }
-    };
-    auto seconds = [](std::clock_t a, std::clock_t b) { return double(b - a) / CLOCKS_PER_SEC; };
+    // The steady clock is read without a system call, so timing barely slows what it times.
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     FramePassTimes& t = *passTimes;
     const auto start = Clock::now();
     FirstFramePass();

@@ -49,7 +49,7 @@ struct RoutineRecord {
 struct FramePassTimes {
     double physicsSeconds = 0;  // the fixed steps: components' physics-step calls and the services' steps
     double logicSeconds = 0;    // first-frame, per-frame and late calls, schedules and routines
-    double frameSeconds = 0;    // whole frames
+    double frameSeconds = 0;    // whole frames (all three on the steady clock)
 };
 
 class World {
