@@ -164,7 +164,9 @@ TEST(OpponentDriving, BrakeZoneClampsTheDemandToFullBrakeTimesTheWanderFactor) {
         const float noise = rl::PerlinNoise(float(d.world.time.fixedTime * d.ai->accelerationFluctationRate), d.ai->randomValue);
         const float wander = (1 - d.ai->accelerationWander) + noise * d.ai->accelerationWander;
         EXPECT_NEAR(d.hub->thang, 1.112f * wander, 1e-4f);
-        if (level == AiDifficulty::Hard) EXPECT_FLOAT_EQ(d.hub->thang, 1.112f);
+        if (level == AiDifficulty::Hard) {
+            EXPECT_FLOAT_EQ(d.hub->thang, 1.112f);
+        }
 
         body->MovePosition({0, 0, 50});
         d.Frames(5);
