@@ -270,6 +270,11 @@ SceneObject* RaceHudLayout::Build(rl::World& world) {
     BuildCompletePanel(*root, *hud);
     BuildReplayPanel(*root, *hud);
 
+    // Hidden until the HUD's first frame picks the panel of the race state, so a scene's first drawn
+    // frame does not show every panel at once.
+    for (rl::Ref<SceneObject>* p : {&hud->startingGridPanel, &hud->pausePanel, &hud->failRacePanel, &hud->raceCompletePanel, &hud->replayPanel})
+        (*p)->SetActive(false);
+
     // Last child, so the fade covers every panel.
     rl::Image* fade = UiFactory::CreatePanel(*root, "ScreenFade", {0, 0, 0, 0});
     fade->raycastTarget = false;

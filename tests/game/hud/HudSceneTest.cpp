@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/EngineComponents.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "game/GameComponents.h"
+#include "game/hud/HudButton.h"
+#include "game/hud/HudInstaller.h"
+#include "game/hud/RaceUI.h"
+#include "game/race/RankManager.h"
+#include "tests/support/FixtureTrack.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PrefsSandbox.h"
+
+namespace Pelotan::test {
+namespace {
+
+// The HUD copied in by the installer clears its tables before the race controller spawns the
+// racers, so the standings rows shown after spawning stay shown.
+TEST(HudScene, InstalledHudClearsBeforeTheRacersSpawn) {
+    rl::RegisterEngineComponents();
+    RegisterGameComponents();
+    rl::test::PrefsSandbox prefs;
+    rl::test::FixtureTrack track;
+    rl::SceneObject* holder = track.world.CreateObject("HUD");
+    auto* installer = holder->AddComponent<HudInstaller>();
+    installer->hud.Reset(rl::Resources::LoadTemplate("HUD/RaceHUD"));
+    ASSERT_TRUE(installer->hud);
+    track.StartAndSpawn();
+    track.Run(0.1);
+    ASSERT_NE(RaceUI::instance, nullptr);
+    const int racers = RankManager::instance->totalRacers;
+    ASSERT_GE(racers, 2);
+    const auto& rows = RaceUI::instance->racingUI.inRaceStandings;
+    for (int k = 0; k < int(rows.size()); ++k)
+        EXPECT_EQ(rows[size_t(k)].position->GetTransform().Parent()->Object().ActiveSelf(), k < racers) << k;
+    EXPECT_TRUE(RaceUI::instance->racePanel->ActiveInHierarchy());
+}
+
+TEST(HudScene, InstallerWithoutATemplateSaysSo) {
+    rl::test::LogCapture log;
+    rl::World world;
+    world.CreateObject("HUD")->AddComponent<HudInstaller>();
+    EXPECT_TRUE(log.Contains("no HUD template"));
+    EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+// The stand-in menu: its Race button loads the first track listed, Quit asks the game to end.
+TEST(HudScene, MenuStartsTheFirstTrackAndQuits) {
+    rl::RegisterEngineComponents();
+    RegisterGameComponents();
+    rl::World world;
+    rl::SceneManager& scenes = rl::SceneManager::Of(world);
+    std::string loaded;
+    scenes.RegisterBuiltScene("HarbourCoast", [&](rl::World&) { loaded = "HarbourCoast"; });
+    scenes.LoadScene("Menu");
+    world.Frame(0);
+    ASSERT_EQ(scenes.ActiveSceneName(), "Menu");
+    HudButton* race = nullptr;
+    HudButton* quit = nullptr;
+    for (HudButton* b : world.FindObjectsOfType<HudButton>()) (b->action == HudAction::Quit ? quit : race) = b;
+    ASSERT_TRUE(race && quit);
+    EXPECT_EQ(race->scene, "HarbourCoast");
+    quit->GetComponent<rl::Button>()->Press();
+    EXPECT_TRUE(scenes.QuitRequested());
+    race->GetComponent<rl::Button>()->Press();
+    world.Frame(0.02);
+    EXPECT_EQ(loaded, "HarbourCoast");
+}
+
+}  // namespace
+}  // namespace Pelotan::test
