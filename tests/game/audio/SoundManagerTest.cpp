@@ -79,7 +79,9 @@ TEST_F(SoundManagerTest, RandomModeNeverRepeatsAClipBackToBack) {
     std::vector<int> seen(4, 0);
     for (size_t i = 0; i < order.size(); ++i) {
         ++seen[size_t(order[i])];
-        if (i > 0) EXPECT_NE(order[i], order[i - 1]) << "track " << i;
+        if (i > 0) {
+            EXPECT_NE(order[i], order[i - 1]) << "track " << i;
+        }
     }
     for (int count : seen) EXPECT_GT(count, 0) << "every entry gets its turn";
 }

@@ -110,8 +110,11 @@ TEST(PlayerCamera, FirstPersonLookSnapsBackOneSecondAfterTheLastInput) {
         rig.Frames(59);  // just under 1 s idle
         EXPECT_FLOAT_EQ(rig.follow->x, looked);
         rig.Frames(3);
-        if (snap) EXPECT_LT(rig.follow->x, looked) << "returning towards straight ahead";
-        else EXPECT_FLOAT_EQ(rig.follow->x, looked) << "no snap when autoSnapRotation is off";
+        if (snap) {
+            EXPECT_LT(rig.follow->x, looked) << "returning towards straight ahead";
+        } else {
+            EXPECT_FLOAT_EQ(rig.follow->x, looked) << "no snap when autoSnapRotation is off";
+        }
         rl::Quaternion expected = rig.viewpoints[0]->transform.Rotation() * rl::Quaternion::Euler(rig.follow->y, rig.follow->x, 0);
         EXPECT_NEAR(rl::Quaternion::Angle(rig.Cam().Rotation(), expected), 0, 0.05f);
         EXPECT_EQ(rig.Cam().Position(), rig.viewpoints[0]->transform.Position());
