@@ -118,10 +118,10 @@ int RunWindowed(Run& run) {
     loop.beforeEvents = [&run](float dt) { run.input.BeginFrame(dt); };
     loop.afterFrame = [&run] { run.watch.AfterFrame(); };
     int status = loop.Run({options.frames, options.seconds, options.screenshot});
+    if (status == 0 && !WriteResults(run)) status = 1;
     // GL objects go before the context does.
     run.world.RemoveService<Renderer>();
     run.world.DestroyAllButKept();
-    if (status == 0 && !WriteResults(run)) status = 1;
     return status;
 }
 

@@ -37,11 +37,13 @@ bool WindowLoop::Step() {
 }
 
 int WindowLoop::Run(const WindowLoopSettings& s) {
-    int64_t limit = s.frames >= 0 ? s.frames : (s.screenshot.empty() ? -1 : 1);
+    // A screenshot is of the last frame: the frame limit's, or the first frame whose game time
+    // reaches the seconds limit; with neither, of the first frame.
+    int64_t limit = s.frames >= 0 ? s.frames : (s.screenshot.empty() || s.seconds >= 0 ? -1 : 1);
     while (limit < 0 || int64_t(frames_) < limit) {
         if (s.seconds >= 0 && world_.time.gameTime >= s.seconds) break;
-        bool last = limit >= 0 && int64_t(frames_) + 1 == limit;
         if (!Step()) break;
+        bool last = (limit >= 0 && int64_t(frames_) == limit) || (s.seconds >= 0 && world_.time.gameTime >= s.seconds);
         if (last && !s.screenshot.empty()) {
             // Read before presenting: afterwards the back buffer's contents are undefined.
             std::vector<uint8_t> rgba;

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/ImageFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    // Mean colour of a rectangle given in fractions of the image.
+    void Mean(float x0, float y0, float x1, float y1, float out[3]) const {
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = int(y0 * h); y < int(y1 * h); ++y)
+            for (int x = int(x0 * w); x < int(x1 * w); ++x, ++n)
+                for (int c = 0; c < 3; ++c) sum[c] += rgba[size_t((y * w + x) * 4 + c)];
+        for (int c = 0; c < 3; ++c) out[c] = n ? float(sum[c] / n) : 0;
+    }
+    // Share of pixels in the rectangle that are strongly orange (the countdown's colour).
+    float OrangeShare(float x0, float y0, float x1, float y1) const {
+        int n = 0, hits = 0;
+        for (int y = int(y0 * h); y < int(y1 * h); ++y)
+            for (int x = int(x0 * w); x < int(x1 * w); ++x, ++n) {
+                const uint8_t* p = &rgba[size_t((y * w + x) * 4)];
+                hits += p[0] > 200 && p[1] > 60 && p[1] < 170 && p[2] < 80;
+            }
+        return n ? float(hits) / float(n) : 0;
+    }
+};
+
+bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+int RunGame(const std::string& args) {
+    std::string cmd = std::string("timeout 280 xvfb-run -a -s '-screen 0 1280x720x24' ") + RL_REDLINE_BIN + " " + args +
+                      " --quality Low --log-level error > /dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+}  // namespace
+
+// The windowed game: the countdown over the grid, then scripted keys ride the player's bike off the
+// grid; the screenshots are checked on regions (sky at the top, the countdown digit in the centre,
+// the HUD's panel in the top-left corner).
+TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    fs::path dir = fs::temp_directory_path() / ("rl-windowed-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string common = "--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " + dir.string();
+
+    ASSERT_EQ(RunGame(common + " --seconds 4.4 --screenshot " + (dir / "countdown.png").string()), 0);
+    Shot countdown;
+    countdown.rgba = rl::ImageFile::Read((dir / "countdown.png").string(), countdown.w, countdown.h);
+    ASSERT_EQ(countdown.w, 1280);
+    float sky[3], panel[3];
+    countdown.Mean(0.44f, 0.12f, 0.47f, 0.2f, sky);
+    EXPECT_GT(sky[2], sky[0] + 20) << "the top of the picture is sky";
+    EXPECT_GT(countdown.OrangeShare(0.4f, 0.25f, 0.6f, 0.5f), 0.02f) << "a countdown digit in the centre";
+
+    {
+        std::ofstream script(dir / "ride.json");
+        script << R"({"events": [{"time": 7.5, "key": "UpArrow", "down": true}]})";
+    }
+    ASSERT_EQ(RunGame(common + " --seconds 16 --input-script " + (dir / "ride.json").string() + " --screenshot " +
+                      (dir / "racing.png").string() + " --results " + (dir / "results.json").string()),
+              0);
+    Shot racing;
+    racing.rgba = rl::ImageFile::Read((dir / "racing.png").string(), racing.w, racing.h);
+    ASSERT_EQ(racing.w, 1280);
+    racing.Mean(0.44f, 0.12f, 0.47f, 0.2f, sky);
+    racing.Mean(0.03f, 0.05f, 0.25f, 0.35f, panel);
+    EXPECT_GT(sky[2], sky[0] + 20);
+    EXPECT_LT(panel[2], sky[2] - 30) << "the HUD's dark panel over the sky in the top-left corner";
+    std::ifstream in(dir / "results.json");
+    nlohmann::json r = nlohmann::json::parse(in);
+    double completion = -1;
+    for (auto& racer : r["racers"])
+        if (racer["player"].get<bool>()) completion = racer["raceCompletion"].get<double>();
+    EXPECT_GT(completion, 2.0) << "the player's bike rode off the grid and along the lap";
+    fs::remove_all(dir);
+}
