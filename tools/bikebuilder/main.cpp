@@ -51,7 +51,12 @@ int main(int argc, char** argv) {
             if (variant.contains("tag")) root->SetTag(variant["tag"].get<std::string>());
             rl::Json doc = rl::SceneFile::SaveTemplate(*root);
             // Racer components the variant adds, written as they appear in template files.
-            for (auto& c : variant.value("components", rl::Json::array())) doc["root"]["components"].push_back(c);
+            for (rl::Json c : variant.value("components", rl::Json::array())) {
+                // The racer's scorecard names its bike (grid, standings and results show it).
+                if (c.value("type", "") == "Statistics")
+                    c["fields"]["racerDetails"]["vehicleName"] = d.value("displayName", d["name"].get<std::string>());
+                doc["root"]["components"].push_back(c);
+            }
             fs::path out = assets / "Resources" / folder / (d["name"].get<std::string>() + ".json");
             fs::create_directories(out.parent_path());
             if (!rl::SceneFile::WriteFile(doc, out)) ++failures;
