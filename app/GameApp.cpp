@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -94,6 +95,13 @@ int RunHeadless(Run& run) {
     return WriteResults(run) ? 0 : 1;
 }
 
+// SDL can open an invisible off-screen "window" where no display exists; a player would then see
+// nothing, so without an X11 or Wayland display (and no video driver asked for) there is no window.
+bool DisplayAvailable() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
 // A window on the real clock, drawn with GL. Returns -1 when no window could be opened.
 int RunWindowed(Run& run) {
     const GameOptions& options = run.options;
@@ -160,12 +168,19 @@ int RunGame(const GameOptions& options) {
     RaceWatch watch(world, options.autopilot);
     Run run{world, input, watch, options, scene};
     if (options.headless) return RunHeadless(run);
-    int status = RunWindowed(run);
+    int status = DisplayAvailable() ? RunWindowed(run) : -1;
     if (status >= 0) return status;
     if (!options.screenshot.empty()) return 2;
     std::fprintf(stderr, "No display could be opened: running the headless demo race instead (use --headless to ask for it).\n");
     world.RemoveService<Renderer>();
-    return RunHeadless(run);
+    GameOptions demo = options;
+    if (demo.frames < 0 && demo.seconds < 0) {
+        demo.autopilot = true;  // nobody at the keys: the computer rides the player's bike to the finish
+        demo.untilFinish = true;
+    }
+    RaceWatch demoWatch(world, demo.autopilot);
+    Run demoRun{world, input, demoWatch, demo, scene};
+    return RunHeadless(demoRun);
 }
 
 }  // namespace rl
