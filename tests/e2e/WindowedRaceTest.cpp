@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/ImageFile.h"
+#include "tests/support/XvfbChild.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ struct Shot {
     }
 };
 
-bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
-
 int RunGame(const std::string& args) {
     // Under the leak checker the window system's libraries (dbus, Mesa) report their own leaks at exit;
     // they are not the game's, so the child runs without leak detection.
@@ -52,7 +51,7 @@ int RunGame(const std::string& args) {
 // grid; the screenshots are checked on regions (sky at the top, the countdown digit in the centre,
 // the HUD's panel in the top-left corner).
 TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!rl::test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path dir = fs::temp_directory_path() / ("rl-windowed-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace rl::test {
 
@@ -40,6 +43,17 @@ inline int RunUnderXvfb(const char* env, const std::string& value, const std::st
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
+}
+
+// One pixel of an RGBA screenshot, read at the [x, y] position a drawing child reported.
+struct Pixel {
+    int r, g, b;
+    int Luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+inline Pixel PixelAt(const std::vector<uint8_t>& img, int w, const nlohmann::json& xy) {
+    size_t i = (size_t(xy[1].get<int>()) * size_t(w) + size_t(xy[0].get<int>())) * 4;
+    return {img[i], img[i + 1], img[i + 2]};
 }
 
 }  // namespace rl::test

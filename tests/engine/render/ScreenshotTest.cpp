@@ -27,15 +27,8 @@ nlohmann::json Probe(const Camera& cam, const Vector3& world) {
     return {int(s.x), kHeight - 1 - int(s.y)};
 }
 
-struct Pixel {
-    int r, g, b;
-    int Luma() const { return (r * 3 + g * 6 + b) / 10; }
-};
-
-Pixel At(const std::vector<uint8_t>& img, int w, const nlohmann::json& xy) {
-    size_t i = (size_t(xy[1].get<int>()) * size_t(w) + size_t(xy[0].get<int>())) * 4;
-    return {img[i], img[i + 1], img[i + 2]};
-}
+using test::Pixel;
+constexpr auto At = test::PixelAt;
 
 // Runs only inside xvfb-run, started by RenderScreenshot.TestScene below.
 TEST(RenderScreenshotChild, DrawTestScene) {

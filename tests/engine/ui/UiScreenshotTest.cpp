@@ -86,14 +86,8 @@ TEST(UiScreenshotChild, DrawSampleScreen) {
     world.DestroyAllButKept();
 }
 
-struct Pixel {
-    int r, g, b;
-};
-
-Pixel At(const std::vector<uint8_t>& img, int w, const nlohmann::json& xy) {
-    size_t i = (size_t(xy[1].get<int>()) * size_t(w) + size_t(xy[0].get<int>())) * 4;
-    return {img[i], img[i + 1], img[i + 2]};
-}
+using test::Pixel;
+constexpr auto At = test::PixelAt;
 
 TEST(UiScreenshot, SampleScreen) {
     if (!test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the UI screenshot test needs it";
