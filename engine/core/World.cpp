@@ -317,6 +317,9 @@ void World::FreeRemoved() {
     auto gone = [](Component* c) { return c->destroyed_; };
     for (auto& [prio, vec] : callOrder_) vec.erase(std::remove_if(vec.begin(), vec.end(), gone), vec.end());
     allComponents_.erase(std::remove_if(allComponents_.begin(), allComponents_.end(), gone), allComponents_.end());
+    pendingInOrder_ = size_t(std::count_if(pendingFirstFrame_.begin(),
+                                           pendingFirstFrame_.begin() + long(std::min(pendingInOrder_, pendingFirstFrame_.size())),
+                                           [&](Component* c) { return !gone(c); }));
     pendingFirstFrame_.erase(std::remove_if(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), gone),
                              pendingFirstFrame_.end());
     std::vector<std::unique_ptr<SceneObject>> dead;
@@ -400,11 +403,17 @@ void World::FirstFramePass() {
         progress = false;
         std::vector<Component*> batch;
         batch.swap(pendingFirstFrame_);
-        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
-            if (!a || !b) return b != nullptr && a == nullptr;
+        // What waits from earlier passes is in start order already (hidden panels may wait for the
+        // whole race); only the newcomers are sorted, then merged in.
+        auto startsFirst = [](Component* a, Component* b) {
             int pa = a->Type().executionPriority, pb = b->Type().executionPriority;
             return pa != pb ? pa < pb : a->creationOrder_ < b->creationOrder_;
-        });
+        };
+        const auto newcomers = batch.begin() + long(std::min(pendingInOrder_, batch.size()));
+        if (newcomers != batch.end()) {
+            std::sort(newcomers, batch.end(), startsFirst);  // creation orders are unique: no ties
+            std::inplace_merge(batch.begin(), newcomers, batch.end(), startsFirst);
+        }
         std::vector<Component*> stillPending;
         for (size_t i = 0; i < batch.size(); ++i) {
             Component* c = batch[i];
@@ -419,6 +428,7 @@ void World::FirstFramePass() {
             // A component removed by an earlier call of this batch stays in memory until the end
             // of the frame, so its destroyed flag is enough to skip it.
         }
+        pendingInOrder_ = stillPending.size();
         for (Component* c : pendingFirstFrame_) stillPending.push_back(c);
         pendingFirstFrame_.swap(stillPending);
     }

@@ -211,6 +211,7 @@ private:
     std::vector<Component*> allComponents_;               // creation order; removed ones dropped per frame
     std::map<int, std::vector<Component*>> callOrder_;    // by execution priority, then creation
     std::vector<Component*> pendingFirstFrame_;
+    size_t pendingInOrder_ = 0;  // leading entries of pendingFirstFrame_ already in start order
     std::vector<std::unique_ptr<Component>> detachedComponents_;  // removed mid-frame, freed at frame end
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     std::vector<Schedule> schedules_;

@@ -187,6 +187,37 @@ TEST_F(Lifecycle, FirstFramePassFollowsExecutionPriorityThenCreationOrder) {
                                     "R1#0:Late", "R2#0:Late", "L#0:Late"}));
 }
 
+// Components that waited through earlier frames (inactive, one of them removed meanwhile) and ones
+// added later start together in priority then creation order.
+TEST_F(Lifecycle, WaitingAndNewComponentsStartTogetherInPriorityThenCreationOrder) {
+    ComponentRegistry::Instance().Add<Early>("test.Early", -10);
+    ComponentRegistry::Instance().Add<Late>("test.Late", 10);
+    SceneObject* hidden = world.CreateObject("H");
+    hidden->SetActive(false);
+    std::vector<Recorder*> recorders;
+    std::vector<SceneObject*> waiting;
+    for (const char* name : {"W1", "Gone", "W2"}) {
+        waiting.push_back(world.CreateObject(name, &hidden->transform));
+        recorders.push_back(waiting.back()->AddComponent<Late>());
+        recorders.push_back(waiting.back()->AddComponent<Recorder>());
+    }
+    world.Frame(0);
+    world.Frame(0.02);
+    world.Destroy(waiting[1]);
+    world.Frame(0.02);
+    SceneObject* n = world.CreateObject("N", &hidden->transform);
+    recorders.push_back(n->AddComponent<Recorder>());
+    recorders.push_back(n->AddComponent<Early>());
+    world.Frame(0.02);
+    for (size_t i = 0; i < recorders.size(); ++i)
+        if (i / 2 != 1) recorders[i]->recordFrames = false;
+    hidden->SetActive(true);
+    TakeJournal();
+    world.Frame(0.02);
+    EXPECT_EQ(TakeJournal(), (Lines{"N#1:FirstFrame", "W1#1:FirstFrame", "W2#1:FirstFrame", "N#0:FirstFrame",
+                                    "W1#0:FirstFrame", "W2#0:FirstFrame"}));
+}
+
 // Adds a component to another object from its own per-frame call.
 class LateAdder : public Component {
     RL_COMPONENT(LateAdder)
