@@ -65,6 +65,13 @@ void PrintResults(const Run& run) {
     std::printf("Reward: %d, stored currency: %d\n", r["reward"]["currency"].get<int>(), r["storedCurrency"].get<int>());
 }
 
+// --until-finish gives up after a generous game-time limit.
+bool RaceTimedOut(const Run& run) {
+    if (!run.options.untilFinish || run.watch.PlayerRaceEnded() || run.world.time.gameTime <= kRaceTimeLimit) return false;
+    Log::Error(Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
+    return true;
+}
+
 // As fast as the CPU allows, on a fixed frame time, with the null renderer.
 int RunHeadless(Run& run) {
     const GameOptions& options = run.options;
@@ -78,9 +85,8 @@ int RunHeadless(Run& run) {
     int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {
         if (options.seconds >= 0 && run.world.time.gameTime >= options.seconds) break;
-        if (options.untilFinish && run.watch.PlayerRaceEnded()) break;
-        if (options.untilFinish && run.world.time.gameTime > kRaceTimeLimit) {
-            Log::Error(Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
+        if (options.untilFinish && run.watch.EndedFor(options.afterFinish)) break;
+        if (RaceTimedOut(run)) {
             WriteResults(run);
             return 3;
         }
@@ -125,8 +131,17 @@ int RunWindowed(Run& run) {
     WindowLoop loop(run.world, *window, *renderer);
     loop.beforeEvents = [&run](float dt) { run.input.BeginFrame(dt); };
     loop.afterFrame = [&run] { run.watch.AfterFrame(); };
-    int status = loop.Run({options.frames, options.seconds, options.screenshot});
-    if (status == 0 && !WriteResults(run)) status = 1;
+    WindowLoopSettings settings{options.frames, options.seconds, options.screenshot, {}, {}};
+    bool timedOut = false;
+    if (options.untilFinish)
+        settings.stopWhen = [&run, &timedOut] {
+            timedOut = RaceTimedOut(run);
+            return timedOut || run.watch.EndedFor(run.options.afterFinish);
+        };
+    if (options.untilFinish && options.fastForward) settings.fastForward = [&run] { return !run.watch.PlayerRaceEnded(); };
+    int status = loop.Run(settings);
+    if (timedOut) status = 3;
+    if (!WriteResults(run) && status == 0) status = 1;
     // GL objects go before the context does.
     run.world.RemoveService<Renderer>();
     run.world.DestroyAllButKept();

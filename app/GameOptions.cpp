@@ -34,6 +34,13 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--pref", o.prefs, "Any stored preference, KEY=VALUE (repeatable)");
     cli.add_flag("--autopilot", o.autopilot, "Hand the player's bike to the computer driver from the start");
     cli.add_flag("--until-finish", o.untilFinish, "Run until the player's race has ended");
+    cli.add_option("--after-finish", o.afterFinish,
+                   "With --until-finish: go on for S more seconds of game time once the player's race has ended "
+                   "(the results show 3 s after the finish)")
+        ->check(CLI::Range(0.0, 600.0));
+    cli.add_flag("--fast-forward", o.fastForward,
+                 "With --until-finish in a window: ride to the end of the player's race without drawing, as fast as "
+                 "the computer allows, then draw from there on the real clock");
     cli.add_option("--results", o.results, "Write the race results as JSON to this file");
 }
 

@@ -34,6 +34,8 @@ struct GameOptions {
     std::vector<std::string> prefs;  // KEY=VALUE, VALUE as int, float or text (int:/float:/text: to force)
     bool autopilot = false;    // the player's bike is ridden by the opponent driver
     bool untilFinish = false;  // run until the player's race has ended
+    double afterFinish = 0;    // with untilFinish: this much more game time after the end (results panel)
+    bool fastForward = false;  // with untilFinish in a window: skip ahead undrawn until the race has ended
     std::string results;       // results JSON written at the end of the run
 };
 

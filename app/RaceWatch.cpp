@@ -19,12 +19,15 @@ Pelotan::Statistics* PlayerStats(const World& w) {
 }  // namespace
 
 void RaceWatch::AfterFrame() {
+    if (endedAt_ < 0 && PlayerRaceEnded()) endedAt_ = world_.time.gameTime;
     if (!autopilot_) return;
     if (Pelotan::Statistics* stats = PlayerStats(world_)) {
         auto* control = stats->GetComponent<Pelotan::PlayerControl>();
         if (control && control->Enabled()) stats->AIMode();
     }
 }
+
+bool RaceWatch::EndedFor(double seconds) const { return endedAt_ >= 0 && world_.time.gameTime - endedAt_ >= seconds; }
 
 bool RaceWatch::HasRace() const { return world_.FindObjectOfType<Pelotan::RaceManager>() != nullptr; }
 

@@ -17,6 +17,8 @@ public:
     void AfterFrame();
     // The player has finished or been knocked out (in a time trial: has ridden the set laps).
     bool PlayerRaceEnded() const;
+    // The player's race ended at least this much game time ago (as seen after a frame).
+    bool EndedFor(double seconds) const;
     bool HasRace() const;
     // The stable results document (scene, race type, racers, reward, stored currency).
     Json Results(const std::string& sceneName) const;
@@ -24,6 +26,7 @@ public:
 private:
     World& world_;
     bool autopilot_;
+    double endedAt_ = -1;  // game time of the first frame that saw the player's race ended
 };
 
 }  // namespace rl

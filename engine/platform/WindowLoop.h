@@ -13,6 +13,11 @@ struct WindowLoopSettings {
     int64_t frames = -1;     // stop after this many frames (-1: until the window closes)
     double seconds = -1;     // stop after this much game time (-1: no limit)
     std::string screenshot;  // PNG of the last frame (frames, or the first frame when frames is unset)
+    // Asked after every frame: true ends the run with that frame as the last one.
+    std::function<bool()> stopWhen;
+    // Asked before every frame: true runs it on a fixed 1/60 s without drawing it (skipping ahead as
+    // fast as the CPU allows, e.g. to the end of a race); the real clock takes over afterwards.
+    std::function<bool()> fastForward;
 };
 
 // The windowed frame loop: events, the world's frame on the real clock, drawing, presenting.
@@ -28,9 +33,11 @@ public:
 
     // Runs until the window closes or a limit is reached. 0, or 1 when the screenshot failed.
     int Run(const WindowLoopSettings& settings);
-    // One frame; false once quitting was asked for.
-    bool Step();
+    // One frame; false once quitting was asked for. A skipped frame runs on a fixed 1/60 s and is
+    // neither drawn nor counted in the frame times.
+    bool Step(bool skipDrawing = false);
 
+    // Drawn frames.
     uint64_t Frames() const { return frames_; }
     // Real time spent in the frames so far, for the average frame time.
     double Seconds() const { return seconds_; }

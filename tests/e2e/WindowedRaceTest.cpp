@@ -88,3 +88,32 @@ TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
     EXPECT_GT(completion, 2.0) << "the player's bike rode off the grid and along the lap";
     fs::remove_all(dir);
 }
+
+// The computer rides the player's bike through a one-lap race, skipped ahead undrawn to the finish;
+// the results panel comes up 3 s later over the track and the run's last frame shows it.
+TEST(WindowedRace, ResultsPanelAfterTheFinish) {
+    if (!rl::test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    fs::path dir = fs::temp_directory_path() / ("rl-windowed-results-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(RunGame("--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " + dir.string() +
+                      " --autopilot --until-finish --fast-forward --after-finish 3.5 --screenshot " +
+                      (dir / "results.png").string() + " --results " + (dir / "results.json").string()),
+              0);
+    std::ifstream in(dir / "results.json");
+    nlohmann::json r = nlohmann::json::parse(in);
+    EXPECT_TRUE(r["completed"].get<bool>());
+    for (auto& racer : r["racers"])
+        if (racer["player"].get<bool>()) EXPECT_TRUE(racer["finished"].get<bool>());
+
+    Shot results;
+    results.rgba = rl::ImageFile::Read((dir / "results.png").string(), results.w, results.h);
+    ASSERT_EQ(results.w, 1280);
+    float sky[3], panel[3];
+    results.Mean(0.02f, 0.01f, 0.08f, 0.04f, sky);
+    results.Mean(0.3f, 0.45f, 0.7f, 0.65f, panel);
+    EXPECT_GT(sky[2], sky[0] + 20) << "the track is still drawn around the panel";
+    EXPECT_GT(results.OrangeShare(0.2f, 0.057f, 0.8f, 0.062f), 0.5f) << "the results panel's orange top edge";
+    EXPECT_LT(panel[0] + panel[1] + panel[2], 3 * 60.0f) << "the dark results panel over the middle of the picture";
+    fs::remove_all(dir);
+}
