@@ -297,7 +297,12 @@ void Statistics::FinishRace() {
     finishedRace = true;
     RaceManager* rm = RaceManager::instance;
     if (!rm) return;
-    if (IsPlayer()) rm->EndRace(rank);
+    if (IsPlayer()) {
+        // The positions pass runs only every 0.5 s; a player who took a place in the last moments before
+        // the line would otherwise be paid (and listed) for the place held at the previous pass.
+        if (RankManager::instance) RankManager::instance->SetCarRank();
+        rm->EndRace(rank);
+    }
     if (rm->continueAfterFinish) AIMode();
     else rm->DisableRacerInput(&Object());
 }

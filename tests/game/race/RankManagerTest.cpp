@@ -49,6 +49,20 @@ TEST(RankManager, PositionsFollowCompletionFromTheFirstPassOnwards) {
     EXPECT_EQ(Ranks(racers), (V{1, 2, 3}));
 }
 
+TEST(RankManager, APlayerFinishingTakesThePlaceHeldAtTheLineNotAtTheLastPass) {
+    RaceFixture f(RaceType::Circuit, 1);
+    Racers racers = StillRacers(f, {99.0f, 98.0f});
+    auto& player = racers[1];
+    player.object->SetTag("Player");
+    f.Run(0.2f);  // a pass at 0.1 s; the next one is due at 0.6 s
+    ASSERT_EQ(Ranks(racers), (V{1, 2}));
+    player.tracker->raceCompletion = 99.5f;  // passed just before the line
+    f.Run(0.02f);
+    player.stats->FinishRace();
+    EXPECT_EQ(Ranks(racers), (V{2, 1}));
+    EXPECT_EQ(f.race->raceCompleted, true);
+}
+
 TEST(RankManager, EqualCompletionKeepsThePreviousOrder) {
     RaceFixture f(RaceType::Circuit);
     Racers racers = StillRacers(f, {5, 7, 6});
