@@ -38,7 +38,19 @@ struct Run {
     RaceWatch& watch;
     const GameOptions& options;
     std::string scene;
+    enum class SceneState { Waiting, Loaded, Failed } sceneState = SceneState::Waiting;
 };
+
+// The track is switched to at the end of the first frame; a scene that could not be loaded (a damaged
+// file: the loader has said why) ends the run there instead of racing nothing until a time limit.
+bool SceneFailed(Run& run) {
+    if (run.sceneState == Run::SceneState::Waiting && run.world.time.frameCount >= 1) {
+        const bool loaded = SceneManager::Of(run.world).ActiveSceneName() == run.scene;
+        run.sceneState = loaded ? Run::SceneState::Loaded : Run::SceneState::Failed;
+        if (!loaded) Log::Error(Str("The scene \"", run.scene, "\" could not be loaded"));
+    }
+    return run.sceneState == Run::SceneState::Failed;
+}
 
 bool WriteResults(const Run& run) {
     if (run.options.results.empty()) return true;
@@ -92,6 +104,7 @@ int RunHeadless(Run& run) {
         }
         run.input.BeginFrame(float(frame));
         run.world.Frame(frame);
+        if (SceneFailed(run)) return 2;
         run.watch.AfterFrame();
         renderer->RenderFrame(run.world);
         if (SceneManager* sm = run.world.Service<SceneManager>(); sm && sm->QuitRequested()) break;
@@ -132,15 +145,19 @@ int RunWindowed(Run& run) {
     loop.beforeEvents = [&run](float dt) { run.input.BeginFrame(dt); };
     loop.afterFrame = [&run] { run.watch.AfterFrame(); };
     WindowLoopSettings settings{options.frames, options.seconds, options.screenshot, {}, {}};
+    // A screenshot with no limit at all is of the first frame.
+    if (!options.screenshot.empty() && options.frames < 0 && options.seconds < 0 && !options.untilFinish) settings.frames = 1;
     bool timedOut = false;
-    if (options.untilFinish)
-        settings.stopWhen = [&run, &timedOut] {
-            timedOut = RaceTimedOut(run);
-            return timedOut || run.watch.EndedFor(run.options.afterFinish);
-        };
+    settings.stopWhen = [&run, &timedOut] {
+        if (SceneFailed(run)) return true;
+        if (!run.options.untilFinish) return false;
+        timedOut = RaceTimedOut(run);
+        return timedOut || run.watch.EndedFor(run.options.afterFinish);
+    };
     if (options.untilFinish && options.fastForward) settings.fastForward = [&run] { return !run.watch.PlayerRaceEnded(); };
     int status = loop.Run(settings);
     if (timedOut) status = 3;
+    if (run.sceneState == Run::SceneState::Failed) status = 2;
     if (!WriteResults(run) && status == 0) status = 1;
     // GL objects go before the context does.
     run.world.RemoveService<Renderer>();
