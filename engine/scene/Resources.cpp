@@ -45,7 +45,22 @@ std::filesystem::path Resources::AssetsRoot() {
     if (const char* env = std::getenv("RL_ASSETS"); env && *env) return std::filesystem::path(env);
     std::error_code ec;
     std::filesystem::path cwd = std::filesystem::current_path(ec);
-    return (ec ? std::filesystem::path(".") : cwd) / "assets";
+    std::filesystem::path here = (ec ? std::filesystem::path(".") : cwd) / "assets";
+    if (std::filesystem::is_directory(here, ec)) return here;
+    // Started from another folder: the assets beside the executable or a few folders above it (a build
+    // tree inside the source tree).
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path dir = exe.parent_path();
+        for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "assets", ec)) return dir / "assets";
+            if (dir == dir.root_path()) break;
+        }
+    }
+#ifdef RL_SOURCE_TREE_ASSETS
+    if (std::filesystem::is_directory(RL_SOURCE_TREE_ASSETS, ec)) return RL_SOURCE_TREE_ASSETS;
+#endif
+    return here;
 }
 
 void Resources::SetAssetsRoot(const std::filesystem::path& root) {

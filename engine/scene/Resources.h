@@ -7,7 +7,8 @@ namespace rl {
 
 class SceneObject;
 
-// Game assets under one root folder (env RL_ASSETS, else ./assets). Every name that comes from a
+// Game assets under one root folder (env RL_ASSETS, else ./assets, else an assets folder beside the
+// executable or up to three folders above it, else the assets of the source tree it was built from). Every name that comes from a
 // file or from stored preferences is resolved inside that root: absolute paths, "..", backslashes
 // and control or other odd characters are refused with a logged error and read as not found.
 class Resources {

@@ -71,3 +71,10 @@ TEST(CommandLine, RunsThatCannotStartSayWhyAndFail) {
     }
     fs::remove_all(dir);
 }
+
+// Started from any folder, the game finds the assets that belong to it.
+TEST(CommandLine, StartedFromAnotherFolderFindsItsAssets) {
+    Outcome o = Redline("--list-scenes", "cd " + fs::temp_directory_path().string() + " && env -u RL_ASSETS");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.output.rfind("HarbourCoast\n", 0), 0u) << o.output;
+}
