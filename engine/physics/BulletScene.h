@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/ContactEvents.h"
+#include "engine/physics/RayMemo.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace rl {
@@ -32,6 +33,7 @@ struct BulletScene {
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
+    RayMemo rays;  // cleared by everything that moves or changes a Bullet object
     bool topologyDirty = true;
     uint64_t matrixRevision = 0;
 };

@@ -100,20 +100,26 @@ bool SolvedExactly(const btCollisionShape* shape) {
 }
 
 // Boxes and spheres are solved here as the broad phase offers them; Bullet's own ray test only
-// sees the other shapes.
+// sees the other shapes. With record set, every hit of every body or collider goes there unfiltered.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     RayFilter filter;
     Vector3 origin, direction;
     float length = 0;
     bool collectAll = false;
+    RaySegment* record = nullptr;
     RaycastHit nearest;
     bool found = false;
     std::map<Collider*, RaycastHit> all;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!ObjectMayPass(o, filter)) return false;
         auto* self = const_cast<RayCollector*>(this);
+        if (record) {
+            if (BodyOf(o)) record->bodies.push_back(o);
+            else if (!ColliderOf(o, -1)) return false;
+        } else if (!ObjectMayPass(o, filter)) {
+            return false;
+        }
         const btCollisionShape* shape = o->getCollisionShape();
         bool rest = false;
         if (shape->isCompound()) {
@@ -149,6 +155,10 @@ private:
     }
 
     void Consider(const btCollisionObject* o, int child, btScalar fraction, const btVector3& n) {
+        if (record) {
+            record->hits.push_back({o, child, fraction, n});
+            return;
+        }
         Collider* c = ColliderOf(o, BodyOf(o) ? child : -1);
         if (!ColliderPasses(c, filter, origin)) return;
         float distance = float(fraction) * length;
@@ -176,16 +186,42 @@ bool PrepareRay(const Vector3& direction, float maxDistance, Vector3& dir, float
 bool HitsTriggers(const PhysicsWorld& w, QueryTriggerInteraction t) {
     return t == QueryTriggerInteraction::UseGlobal ? w.queriesHitTriggers : t == QueryTriggerInteraction::Collide;
 }
+// What a filtered cast over the recorded segment finds: the first accepted hit nearer than any
+// before it, as the closest-hit callback takes them in the same order.
+bool NearestAccepted(const std::vector<RayCandidate>& hits, const RayFilter& filter, const Vector3& origin,
+                     const Vector3& direction, float length, RaycastHit& hit) {
+    const RayCandidate* best = nullptr;
+    Collider* bestCollider = nullptr;
+    btScalar closest = 1;
+    for (const RayCandidate& h : hits) {
+        if (h.fraction >= closest || !ObjectMayPass(h.object, filter)) continue;
+        Collider* c = ColliderOf(h.object, BodyOf(h.object) ? h.child : -1);
+        if (!ColliderPasses(c, filter, origin)) continue;
+        closest = h.fraction;
+        best = &h;
+        bestCollider = c;
+    }
+    if (!best) return false;
+    float distance = float(best->fraction) * length;
+    Fill(hit, bestCollider, origin + direction * distance, FromBt(best->normal), distance);
+    return true;
+}
 }  // namespace
 
 bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, const RayFilter& filter,
              RaycastHit& hit) {
+    const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
+    if (const RaySegment* seg = scene.rays.Find(from, to);
+        seg && std::none_of(seg->stale.begin(), seg->stale.end(), [&](auto* o) { return ObjectMayPass(o, filter); }))
+        return NearestAccepted(seg->hits, filter, origin, direction, length, hit);
     RayCollector cb;
     cb.filter = filter;
     cb.origin = origin;
     cb.direction = direction;
     cb.length = length;
-    scene.world.rayTest(ToBt(origin), ToBt(origin + direction * length), cb);
+    cb.record = scene.rays.Record(from, to);
+    scene.world.rayTest(from, to, cb);
+    if (cb.record) return NearestAccepted(cb.record->hits, filter, origin, direction, length, hit);
     if (!cb.found) return false;
     hit = cb.nearest;
     return true;

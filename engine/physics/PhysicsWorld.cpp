@@ -140,6 +140,7 @@ size_t PhysicsWorld::ColliderCount() const { return scene_->colliders.size(); }
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world) return;
+    scene_->rays.Clear();
     s.world = this;
     s.compound = std::make_unique<btCompoundShape>(true, 0);
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass > 0 ? rb.mass : 1e-7f, nullptr, s.compound.get(), btVector3(1, 1, 1));
@@ -171,6 +172,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world != this) return;
+    scene_->rays.Clear();
     if (s.inWorld) scene_->world.removeRigidBody(s.body.get());
     s.inWorld = false;
     // Its colliders fall back to whatever holds them next (re-resolved at the next sync).
@@ -195,6 +197,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
     ColliderState& cs = c.State();
     if (cs.world) return;
+    scene_->rays.Clear();
     cs.world = this;
     cs.body = nullptr;
     cs.fullStamp = ~0ull;
@@ -258,6 +261,7 @@ void Attach(BulletScene& scene, Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderState& cs = c.State();
     if (cs.world != this) return;
+    scene_->rays.Clear();
     Rigidbody* body = cs.body;
     bool solidOnBody = body && !cs.trigger && !cs.object;
     Detach(*scene_, c);
@@ -282,13 +286,19 @@ void PhysicsWorld::RemoveWheel(WheelCollider& w) {
 void PhysicsWorld::MassChanged(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world != this || !s.body) return;
-    if (s.shapesDirty) RebuildCompound(*scene_, rb);
-    else ApplyMass(rb);
+    if (s.shapesDirty) {
+        scene_->rays.Clear();
+        RebuildCompound(*scene_, rb);
+    } else {
+        scene_->rays.Reposed(s.body.get());  // a new mass frame re-poses the body, its bounds stay
+        ApplyMass(rb);
+    }
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world != this || !s.body) return;
+    scene_->rays.Reposed(s.body.get());  // only the pose: the broad phase sees it at the next step
     s.previousPosition = s.position;
     s.previousRotation = s.rotation;
     btTransform pose = ToBt(s.position, s.rotation) * MassFrame(s);
@@ -302,6 +312,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
 void PhysicsWorld::Sync() {
     BulletScene& sc = *scene_;
     if (sc.matrixRevision != matrix_.Revision()) {
+        sc.rays.Clear();
         sc.matrixRevision = matrix_.Revision();
         for (int i = 0; i < sc.world.getNumCollisionObjects(); ++i) sc.world.refreshBroadphaseProxy(sc.world.getCollisionObjectArray()[i]);
     }
@@ -309,6 +320,7 @@ void PhysicsWorld::Sync() {
     for (Rigidbody* rb : sc.bodies) {
         BodyState& s = rb->State();
         if (rb->isKinematic != s.wasKinematic) {
+            sc.rays.Clear();
             s.wasKinematic = rb->isKinematic;
             s.velocity = s.angularVelocity = {};
             sc.world.removeRigidBody(s.body.get());
@@ -337,14 +349,17 @@ void PhysicsWorld::Sync() {
         Vector3 scale = moved ? c->GetTransform().LossyScale() : cs.scale;
         int layer = c->Object().Layer();
         if (body != cs.body || c->isTrigger != cs.trigger || cs.fullStamp == ~0ull) {
+            sc.rays.Clear();
             Detach(sc, *c);
             cs.body = body;
             cs.trigger = c->isTrigger;
             Attach(sc, *c);
         } else if (c->ShapeSignature() != cs.signature || scale != cs.scale) {
+            sc.rays.Clear();
             Detach(sc, *c);
             Attach(sc, *c);
         } else if (layer != cs.layer) {
+            sc.rays.Clear();
             cs.layer = layer;
             if (cs.object) {
                 sc.world.refreshBroadphaseProxy(cs.object.get());
@@ -355,12 +370,14 @@ void PhysicsWorld::Sync() {
                 if (bs.inWorld) sc.world.refreshBroadphaseProxy(bs.body.get());
             }
         } else if (cs.object && !cs.body && moved) {
+            sc.rays.Clear();
             btTransform pose;
             ShapePoseInWorld(*c, pose);
             cs.object->setWorldTransform(pose);
             sc.world.updateSingleAabb(cs.object.get());
         } else if (cs.body && ChainStamp(c->Object(), &cs.body->Object()) != cs.relativeStamp) {
             // Moved relative to its body: a solid's place in the compound, or a trigger's offset.
+            sc.rays.Clear();
             Detach(sc, *c);
             Attach(sc, *c);
         }
@@ -370,6 +387,7 @@ void PhysicsWorld::Sync() {
 
     for (Rigidbody* rb : sc.bodies) {
         BodyState& s = rb->State();
+        if (s.shapesDirty || s.massDirty) sc.rays.Clear();
         if (s.shapesDirty) RebuildCompound(sc, *rb);
         else if (s.massDirty) ApplyMass(*rb);
     }
@@ -426,6 +444,7 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
     BulletScene& sc = *scene_;
     Sync();
     StepWheels(*this, sc, dt);
+    sc.rays.Clear();  // the bodies move from here on
 
     for (Rigidbody* rb : sc.bodies) {
         BodyState& s = rb->State();

@@ -89,6 +89,32 @@ TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotReportIt) {
     EXPECT_EQ(hit.object->Name(), "water");
 }
 
+// The same segment cast again, after the body on it was placed by code, re-framed or stepped.
+TEST_F(QueryTest, ARepeatedRaySeesTheBodyWhereItIsNow) {
+    Ground(0);
+    Rigidbody* box = Box("box", {0, 1, 0});  // top face at 1.5
+    box->useGravity = false;
+    box->Object().SetLayer(4);
+    Steps(1);
+    auto down = [&](uint32_t mask) {
+        RaycastHit hit;
+        if (!Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, mask)) return -1.0f;
+        return hit.distance;
+    };
+    const uint32_t all = Physics::DefaultRaycastLayers, noBox = all & ~(1u << 4);
+    EXPECT_NEAR(down(all), 3.5f, 1e-4f);
+    EXPECT_NEAR(down(noBox), 5, 1e-4f);
+    box->SetPosition({0, 3, 0});
+    EXPECT_NEAR(down(noBox), 5, 1e-4f);
+    EXPECT_NEAR(down(all), 1.5f, 1e-4f);
+    box->SetCenterOfMass({0, 0.4f, 0});
+    EXPECT_NEAR(down(all), 1.5f, 1e-4f);
+    box->useGravity = true;
+    Steps(5);
+    ASSERT_LT(box->Position().y, 2.99f);
+    EXPECT_NEAR(down(all), 5 - (box->Position().y + 0.5f), 1e-4f);
+}
+
 TEST_F(QueryTest, RaycastAllListsEveryColliderNearestFirst) {
     MakeWalls(world);
     auto hits = Physics::RaycastAll({0, 0, -1}, {0, 0, 1}, 100, Physics::AllLayers);
