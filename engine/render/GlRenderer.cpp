@@ -27,7 +27,16 @@ namespace {
 // Same gamma-2 decoding as the shaders.
 Vector3 Linear(const Color& c, float k = 1) { return {c.r * c.r * k, c.g * c.g * k, c.b * c.b * k}; }
 
+bool RendersInSoftware() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return GlRenderer::IsSoftwareRenderer(name ? name : "");
+}
+
 }  // namespace
+
+bool GlRenderer::IsSoftwareRenderer(const std::string& glRenderer) {
+    return glRenderer.find("llvmpipe") != std::string::npos || glRenderer.find("softpipe") != std::string::npos;
+}
 
 // The multisampled screen image; resolved into the window at the end of the frame.
 struct GlRenderer::Target {
@@ -72,7 +81,19 @@ struct GlRenderer::ShadowMap {
 };
 
 GlRenderer::GlRenderer()
-    : shaders_(std::make_unique<ShaderLibrary>()), screen_(std::make_unique<Target>()), shadow_(std::make_unique<ShadowMap>()) {
+    : software_(RendersInSoftware()),
+      shaders_(std::make_unique<ShaderLibrary>(software_ ? 1 : 4)),
+      screen_(std::make_unique<Target>()),
+      shadow_(std::make_unique<ShadowMap>()) {
+    if (software_) {
+        // Every sample is shaded on the CPU there: multisampling alone halves the frame rate.
+        static bool told = false;
+        if (!told)
+            Log::Info(Str("OpenGL draws in software (", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                          "): multisampling is off, shadow maps are at most ", kSoftwareShadowResolution,
+                          " texels wide and take one filtered sample"));
+        told = true;
+    }
     glGenVertexArrays(1, &skyVao_);
     // Meshes without vertex colours read white.
     glVertexAttrib4f(3, 1, 1, 1, 1);
@@ -117,7 +138,7 @@ void GlRenderer::RenderFrame(World& world) {
     ++frame_;
     Drawable::SetRenderedFrame(frame_);
     int w = Screen::Width(), h = Screen::Height();
-    EnsureScreenTarget(w, h, QualitySettings::EffectiveMsaa());
+    EnsureScreenTarget(w, h, software_ ? 0 : QualitySettings::EffectiveMsaa());
 
     glBindFramebuffer(GL_FRAMEBUFFER, screen_->fbo);
     glViewport(0, 0, w, h);
@@ -207,7 +228,6 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
     }
     if (camera.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
     if (clear) glClear(clear);
-    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(world, camera, view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -216,6 +236,9 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
     glFrontFace(invertCulling ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
     DrawItems(world, view, view.opaque, false, camera);
+    // The sky after the opaque world, at the far plane behind the depth test: only the pixels it
+    // shows are shaded.
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(world, camera, view);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(world, view, view.transparent, true, camera);
@@ -230,7 +253,8 @@ void GlRenderer::DrawShadows(const CameraView& view, const Camera& camera) {
     const QualityLevelSettings& q = QualitySettings::Current();
     Light* sun = view.sun;
     if (!sun || sun->shadows == LightShadows::None || q.shadowResolution <= 0 || view.shadowCasters.empty()) return;
-    shadow_->Ensure(q.shadowResolution);
+    const int resolution = software_ ? std::min(q.shadowResolution, kSoftwareShadowResolution) : q.shadowResolution;
+    shadow_->Ensure(resolution);
 
     // A box around the near part of the view, held still in texel steps so shadows do not crawl.
     float radius = q.shadowDistance * 0.5f;
@@ -239,7 +263,7 @@ void GlRenderer::DrawShadows(const CameraView& view, const Camera& camera) {
     Quaternion rot = sun->GetTransform().Rotation();
     Matrix4x4 axes = Matrix4x4::Rotate(rot.Inverse());
     Vector3 c = axes.MultiplyPoint3x4(centre);
-    float texel = 2 * radius / float(q.shadowResolution);
+    float texel = 2 * radius / float(resolution);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     Matrix4x4 lightView = Matrix4x4::Translate({-c.x, -c.y, -(c.z - radius * 3)}) * axes;
@@ -309,9 +333,7 @@ void GlRenderer::SetMaterialUniforms(ShaderProgram& p, const Material& m) {
     p.SetVector4("_MainTex_ST", st.x, st.y, st.z, st.w);
     auto tex = m.GetTexture("_MainTex");
     p.SetTexture("_MainTex", (tex ? tex : Texture::White())->GlId(), 0);
-    bool reflective = m.shader == ShaderKind::Reflective;
-    p.SetInt("uReflective", reflective ? 1 : 0);
-    if (reflective) {
+    if (m.shader == ShaderKind::Reflective) {
         auto refl = m.GetTexture("_ReflectionTex");
         p.SetTexture("_ReflectionTex", (refl ? refl : Texture::White())->GlId(), 2);
         if (!refl) p.SetFloat("_Reflectivity", 0);
@@ -327,7 +349,8 @@ void GlRenderer::DrawSky(World& world, Camera& camera, const CameraView& view) {
     SetSceneUniforms(world, p, view, camera);
     SetMaterialUniforms(p, *sky);
     p.SetMatrix("uInvViewProj", (camera.ProjectionMatrix() * camera.WorldToCameraMatrix()).Inverse());
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -335,19 +358,30 @@ void GlRenderer::DrawSky(World& world, Camera& camera, const CameraView& view) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
     ++stats_.drawCalls;
 }
 
 void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vector<DrawItem>& items, bool transparent,
                            const Camera& camera) {
     ShaderProgram* current = nullptr;
+    std::vector<ShaderProgram*> prepared;
+    const int lights = view.lights.empty() ? 0 : ShaderLibrary::kPointLights;
     for (const DrawItem& d : items) {
         ShaderKind kind = d.material->shader;
-        ShaderProgram& p = shaders_->For(kind);
+        bool lit = kind == ShaderKind::Lit || kind == ShaderKind::LitTransparent || kind == ShaderKind::Reflective;
+        bool shadowed = shadowValid_ && d.owner && d.owner->receiveShadows;
+        ShaderProgram& p = !lit ? shaders_->For(kind)
+                                : shaders_->Lit(lights | (shadowed ? ShaderLibrary::kShadows : 0) |
+                                                (kind == ShaderKind::Reflective ? ShaderLibrary::kReflective : 0));
         if (!p.Valid()) continue;
         if (&p != current) {
             current = &p;
             p.Use();
+        }
+        // A program keeps its uniforms: the camera's go in once per program.
+        if (std::find(prepared.begin(), prepared.end(), &p) == prepared.end()) {
+            prepared.push_back(&p);
             SetSceneUniforms(world, p, view, camera);
             p.SetInt("uParticle", (kind == ShaderKind::Particles || kind == ShaderKind::ParticlesAdditive) ? 1 : 0);
             glActiveTexture(GL_TEXTURE1);
@@ -365,7 +399,6 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         if (d.twoSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         SetMaterialUniforms(p, *d.material);
-        p.SetInt("uShadowOn", shadowValid_ && d.owner && d.owner->receiveShadows ? 1 : 0);
         p.SetMatrix("uModel", d.model);
         p.SetMatrix("uNormalMatrix", d.model.Inverse().Transpose());
         d.mesh->DrawSubMesh(d.subMesh);

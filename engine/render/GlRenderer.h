@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneCuller.h"
@@ -21,6 +22,10 @@ public:
     ~GlRenderer() override;
 
     bool Ready() const;
+    // Mesa's CPU rasterisers, by the GL_RENDERER string: there the renderer trades multisampling and
+    // shadow softness for frame rate.
+    static bool IsSoftwareRenderer(const std::string& glRenderer);
+    bool Software() const { return software_; }
     void RenderFrame(World& world) override;
     void RenderCamera(World& world, Camera& camera) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
@@ -38,6 +43,8 @@ private:
     void EnsureScreenTarget(int width, int height, int samples);
     void DrawOverlays(int width, int height);
 
+    static constexpr int kSoftwareShadowResolution = 1024;
+    bool software_ = false;
     std::unique_ptr<ShaderLibrary> shaders_;
     std::unique_ptr<Target> screen_;
     std::unique_ptr<ShadowMap> shadow_;

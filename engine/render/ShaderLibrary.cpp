@@ -58,7 +58,6 @@ uniform float _Glossiness;
 uniform vec4 _EmissionColor;
 uniform sampler2D _ReflectionTex;
 uniform float _Reflectivity;
-uniform int uReflective;
 uniform vec4 uViewport;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
@@ -66,7 +65,6 @@ uniform int uSunOn;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform int uLightCount;
@@ -77,19 +75,25 @@ out vec4 fragColor;
 
 vec3 ToLinear(vec3 c) { return c * c; }  // gamma 2: close to sRGB, cheap on software GL
 
+#if SHADOWS
 float Shadow(vec3 n, vec3 l) {
-    if (uShadowOn == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - clamp(dot(n, l), 0.0, 1.0)));
-    // Four filtered taps half a texel apart: a soft 3x3 footprint.
     float z = p.z - bias;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z))
-              + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z))
-              + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
-    return mix(1.0, sum * 0.25, uShadowStrength);
+#if SHADOW_TAPS == 1
+    // One filtered tap: a 2x2 footprint, a quarter of the work where every pixel costs.
+    float sum = texture(uShadowMap, vec3(p.xy, z));
+#else
+    // Four filtered taps half a texel apart: a soft 3x3 footprint.
+    float sum = (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
+               + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z))
+               + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z))
+               + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z))) * 0.25;
+#endif
+    return mix(1.0, sum, uShadowStrength);
 }
+#endif
 
 vec3 Shade(vec3 base, vec3 n, vec3 v, vec3 l, vec3 radiance) {
     float ndl = max(dot(n, l), 0.0);
@@ -111,8 +115,13 @@ void main() {
     vec3 color = base * uAmbient * (0.8 + 0.2 * n.y);
     if (uSunOn != 0) {
         vec3 l = -uSunDir;
+#if SHADOWS
         color += Shade(base, n, v, l, uSunColor) * Shadow(n, l);
+#else
+        color += Shade(base, n, v, l, uSunColor);
+#endif
     }
+#if POINT_LIGHTS
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPosRange[i].xyz - vWorld;
         float len = length(d);
@@ -126,11 +135,14 @@ void main() {
         }
         color += Shade(base, n, v, l, uLightColorType[i].rgb * att);
     }
-    if (uReflective != 0) {
+#endif
+#if REFLECTIVE
+    {
         vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
         vec3 refl = ToLinear(texture(_ReflectionTex, suv).rgb);
         color = mix(color, refl, _Reflectivity);
     }
+#endif
     color += ToLinear(_EmissionColor.rgb);
     color = ApplyFog(color, dist);
     fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), albedo.a);
@@ -219,22 +231,36 @@ const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-std::string Fragment(const char* body) { return std::string("#version 330 core\n") + kFogFunction + body; }
+std::string Fragment(const char* body, const std::string& defines = "") {
+    return std::string("#version 330 core\n") + defines + kFogFunction + body;
+}
+
+std::string LitDefines(int features, int shadowTaps) {
+    auto on = [&](int bit) { return (features & bit) ? "1" : "0"; };
+    return std::string("#define POINT_LIGHTS ") + on(ShaderLibrary::kPointLights) + "\n#define SHADOWS " +
+           on(ShaderLibrary::kShadows) + "\n#define REFLECTIVE " + on(ShaderLibrary::kReflective) +
+           "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+}
 
 }  // namespace
 
-ShaderLibrary::ShaderLibrary()
-    : lit_("Lit", kMeshVertex, Fragment(kLitFragment)),
-      unlit_("Unlit", kMeshVertex, Fragment(kUnlitFragment)),
+ShaderLibrary::ShaderLibrary(int shadowTaps)
+    : unlit_("Unlit", kMeshVertex, Fragment(kUnlitFragment)),
       sky_("Sky", kSkyVertex, Fragment(kSkyFragment)),
       particles_("Particles", kMeshVertex, Fragment(kUnlitFragment)),
-      shadow_("ShadowDepth", kShadowVertex, kShadowFragment) {}
+      shadow_("ShadowDepth", kShadowVertex, kShadowFragment) {
+    // Every combination is built up front, so a missing feature shows at start, not mid-race.
+    for (int f = 0; f < kLitVariants; ++f)
+        lit_[size_t(f)] = std::make_unique<ShaderProgram>("Lit", kMeshVertex, Fragment(kLitFragment, LitDefines(f, shadowTaps)));
+}
+
+ShaderProgram& ShaderLibrary::Lit(int features) { return *lit_[size_t(features & (kLitVariants - 1))]; }
 
 ShaderProgram& ShaderLibrary::For(ShaderKind kind) {
     switch (kind) {
         case ShaderKind::Lit:
         case ShaderKind::LitTransparent:
-        case ShaderKind::Reflective: return lit_;
+        case ShaderKind::Reflective: return Lit(kind == ShaderKind::Reflective ? kReflective : 0);
         case ShaderKind::Unlit:
         case ShaderKind::UnlitTransparent: return unlit_;
         case ShaderKind::Sky: return sky_;
@@ -243,7 +269,9 @@ ShaderProgram& ShaderLibrary::For(ShaderKind kind) {
 }
 
 bool ShaderLibrary::AllValid() const {
-    return lit_.Valid() && unlit_.Valid() && sky_.Valid() && particles_.Valid() && shadow_.Valid();
+    for (auto& p : lit_)
+        if (!p->Valid()) return false;
+    return unlit_.Valid() && sky_.Valid() && particles_.Valid() && shadow_.Valid();
 }
 
 }  // namespace rl

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "engine/render/Material.h"
@@ -7,17 +8,27 @@
 namespace rl {
 
 // The compiled programs of the GL renderer: one per material shader, plus the shadow depth pass.
+// The lit shader comes in one program per set of features, each compiled without the code the
+// others need: a branch on a uniform still costs on a software renderer, code that is not there does not.
 // Attribute locations: 0 position, 1 normal, 2 texture coordinate, 3 colour.
 class ShaderLibrary {
 public:
-    ShaderLibrary();
+    // Lit features, or-ed together.
+    static constexpr int kPointLights = 1, kShadows = 2, kReflective = 4;
+    static constexpr int kLitVariants = 8;
+
+    // shadowTaps: filtered shadow map samples per pixel, 4 (soft) or 1 (cheap).
+    explicit ShaderLibrary(int shadowTaps = 4);
+    // The program for a material shader; lit kinds get the variant without point lights and shadows.
     ShaderProgram& For(ShaderKind kind);
+    ShaderProgram& Lit(int features);
     ShaderProgram& ShadowDepth() { return shadow_; }
     // True when every program compiled and linked.
     bool AllValid() const;
 
 private:
-    ShaderProgram lit_, unlit_, sky_, particles_, shadow_;
+    std::array<std::unique_ptr<ShaderProgram>, kLitVariants> lit_;
+    ShaderProgram unlit_, sky_, particles_, shadow_;
 };
 
 }  // namespace rl
