@@ -90,8 +90,9 @@ TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
 }
 
 // The computer rides the player's bike through a one-lap race, skipped ahead undrawn to the finish;
-// the results panel comes up 3 s later over the track and the run's last frame shows it.
-TEST(WindowedRace, ResultsPanelAfterTheFinish) {
+// the results panel comes up 3 s later over the track and the run's last frame shows it; its Restart
+// button starts the race afresh.
+TEST(WindowedRace, ResultsPanelAfterTheFinishAndRestart) {
     if (!rl::test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path dir = fs::temp_directory_path() / ("rl-windowed-results-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -115,5 +116,29 @@ TEST(WindowedRace, ResultsPanelAfterTheFinish) {
     EXPECT_GT(sky[2], sky[0] + 20) << "the track is still drawn around the panel";
     EXPECT_GT(results.OrangeShare(0.2f, 0.057f, 0.8f, 0.062f), 0.5f) << "the results panel's orange top edge";
     EXPECT_LT(panel[0] + panel[1] + panel[2], 3 * 60.0f) << "the dark results panel over the middle of the picture";
+
+    // The same race again (same seed, same finish), now clicking Restart on the results: a fresh race
+    // on the grid, the reward of the first one kept. Pointer positions count from the bottom left.
+    const double shown = r["simulatedSeconds"].get<double>();
+    {
+        std::ofstream script(dir / "restart.json");
+        script << nlohmann::json{{"events",
+                                  {{{"time", shown}, {"mouse", {770, 100}}},
+                                   {{"time", shown + 0.5}, {"key", "Mouse0"}, {"down", true}},
+                                   {{"time", shown + 0.6}, {"key", "Mouse0"}, {"down", false}}}}};
+    }
+    ASSERT_EQ(RunGame("--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " +
+                      (dir / "again").string() +
+                      " --autopilot --until-finish --fast-forward --after-finish 6 --input-script " +
+                      (dir / "restart.json").string() + " --results " + (dir / "restarted.json").string()),
+              0);
+    std::ifstream again(dir / "restarted.json");
+    nlohmann::json restarted = nlohmann::json::parse(again);
+    EXPECT_FALSE(restarted["completed"].get<bool>()) << "a new race is under way";
+    for (auto& racer : restarted["racers"]) {
+        EXPECT_FALSE(racer["finished"].get<bool>());
+        EXPECT_EQ(racer["lap"].get<int>(), 1);
+    }
+    EXPECT_EQ(restarted["storedCurrency"].get<int>(), r["storedCurrency"].get<int>());
     fs::remove_all(dir);
 }
