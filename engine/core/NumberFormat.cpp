@@ -228,7 +228,19 @@ std::string ToText(float value) { return Format(value, ""); }
 std::string ToText(double value) { return Format(value, ""); }
 
 std::string ClockText(int first, int second, int third) {
-    return Format(first, "00") + ":" + Format(second, "00") + ":" + Format(third, "00");
+    // Race clocks are written every frame: parts of two digits skip the general formatter.
+    std::string out;
+    out.reserve(8);
+    for (int part : {first, second, third}) {
+        if (!out.empty()) out += ':';
+        if (part >= 0 && part < 100) {
+            out += char('0' + part / 10);
+            out += char('0' + part % 10);
+        } else {
+            out += Format(part, "00");
+        }
+    }
+    return out;
 }
 
 }  // namespace rl::NumberFormat

@@ -68,6 +68,7 @@ TEST(NumberFormat, RaceClockFormatsEachPartOnItsOwn) {
     EXPECT_EQ(NumberFormat::ClockText(1, 15, 45), "01:15:45");
     EXPECT_EQ(NumberFormat::ClockText(0, 59, 99), "00:59:99");
     EXPECT_EQ(NumberFormat::ClockText(62, 5, 0), "62:05:00");
+    EXPECT_EQ(NumberFormat::ClockText(123, 100, 7), "123:100:07");
     EXPECT_EQ(NumberFormat::ClockText(-1, 0, -50), "-01:00:-50");
     EXPECT_EQ(NumberFormat::ClockText(-2, -15, -45), "-02:-15:-45");
 }
