@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Field.h"
@@ -18,7 +19,21 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     FieldList fields;
     int executionPriority = 0;
+    // The per-frame hooks the class may override; a pass leaves out the classes that keep the
+    // empty default (most interface pieces have no per-frame work).
+    bool runsUpdate = true;
+    bool runsLateUpdate = true;
+    bool runsPhysicsStep = true;
 };
+
+// False only when T plainly keeps Component's own hook (an override out of reach counts as one).
+#define RL_RUNS_HOOK(T, Hook)                                                                   \
+    [] {                                                                                        \
+        if constexpr (requires { &T::Hook; })                                                   \
+            return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;                  \
+        else                                                                                    \
+            return true;                                                                        \
+    }()
 
 template <class T>
 concept DescribedComponent = requires(FieldTable<T>& t) { T::Describe(t); };
@@ -30,6 +45,9 @@ ComponentType& TypeOf() {
         ComponentType t;
         t.name = typeid(T).name();
         t.cppType = &typeid(T);
+        t.runsUpdate = RL_RUNS_HOOK(T, OnUpdate);
+        t.runsLateUpdate = RL_RUNS_HOOK(T, OnLateUpdate);
+        t.runsPhysicsStep = RL_RUNS_HOOK(T, OnPhysicsStep);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 
@@ -55,7 +56,12 @@ void World::Register(SceneObject* obj) { obj->creationOrder_ = nextOrder_++; }
 void World::RegisterComponent(Component* c) {
     c->creationOrder_ = nextOrder_++;
     allComponents_.push_back(c);
-    callOrder_[c->Type().executionPriority].push_back(c);
+    const ComponentType& type = c->Type();
+    // A class without its own type record shows its base's, whose hooks it may add to.
+    const bool own = type.cppType && *type.cppType == typeid(*c);
+    if (!own || type.runsUpdate) updateOrder_[type.executionPriority].push_back(c);
+    if (!own || type.runsLateUpdate) lateUpdateOrder_[type.executionPriority].push_back(c);
+    if (!own || type.runsPhysicsStep) physicsStepOrder_[type.executionPriority].push_back(c);
     pendingFirstFrame_.push_back(c);
     if (!dormant_ && holdLifecycle_ == 0 && c->object_->activeInHierarchy_) CreateAndEnable(*c);
 }
@@ -315,7 +321,8 @@ void World::FreeRemoved() {
     if (!anyRemoved_) return;
     anyRemoved_ = false;
     auto gone = [](Component* c) { return c->destroyed_; };
-    for (auto& [prio, vec] : callOrder_) vec.erase(std::remove_if(vec.begin(), vec.end(), gone), vec.end());
+    for (CallOrder* order : {&updateOrder_, &lateUpdateOrder_, &physicsStepOrder_})
+        for (auto& [prio, vec] : *order) vec.erase(std::remove_if(vec.begin(), vec.end(), gone), vec.end());
     allComponents_.erase(std::remove_if(allComponents_.begin(), allComponents_.end(), gone), allComponents_.end());
     pendingInOrder_ = size_t(std::count_if(pendingFirstFrame_.begin(),
                                            pendingFirstFrame_.begin() + long(std::min(pendingInOrder_, pendingFirstFrame_.size())),
@@ -388,8 +395,8 @@ size_t World::ObjectCount() const {
 // ---- frame ----------------------------------------------------------------------------------
 
 template <class Fn>
-void World::ForEachCallable(Fn&& fn) {
-    for (auto& [prio, vec] : callOrder_) {
+void World::ForEachCallable(CallOrder& order, Fn&& fn) {
+    for (auto& [prio, vec] : order) {
         for (size_t i = 0; i < vec.size(); ++i) {
             Component* c = vec[i];
             if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_) fn(c);
@@ -449,7 +456,7 @@ void World::PhysicsSteps() {
         time.fixedTime = fixedBase_ + double(fixedSteps_) * step;
         fixedTimeSeen_ = time.fixedTime;
         time.inPhysicsStep = true;
-        ForEachCallable([](Component* c) { c->OnPhysicsStep(); });
+        ForEachCallable(physicsStepOrder_, [](Component* c) { c->OnPhysicsStep(); });
         for (WorldSystem* s : systems_) s->PhysicsStep(*this, time.fixedDelta);
         time.inPhysicsStep = false;
     }
@@ -587,10 +594,10 @@ void World::Frame(double rawDelta) {
 }
 
 void World::LogicPasses() {
-    ForEachCallable([](Component* c) { c->OnUpdate(); });
+    ForEachCallable(updateOrder_, [](Component* c) { c->OnUpdate(); });
     RunSchedules();
     RunRoutines();
-    ForEachCallable([](Component* c) { c->OnLateUpdate(); });
+    ForEachCallable(lateUpdateOrder_, [](Component* c) { c->OnLateUpdate(); });
 }
 
 void World::EndPasses() {

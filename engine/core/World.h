@@ -197,8 +197,9 @@ private:
     void SweepRoutines();
     void FreeRemoved();
     void AdvanceGameTime(double advance);
+    using CallOrder = std::map<int, std::vector<Component*>>;  // by execution priority, then creation
     template <class Fn>
-    void ForEachCallable(Fn&& fn);
+    void ForEachCallable(CallOrder& order, Fn&& fn);
 
     bool dormant_;
     bool firstFrame_ = true;
@@ -209,7 +210,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;   // creation order
     std::vector<Component*> allComponents_;               // creation order; removed ones dropped per frame
-    std::map<int, std::vector<Component*>> callOrder_;    // by execution priority, then creation
+    // Per pass, the components whose class has that hook.
+    CallOrder updateOrder_, lateUpdateOrder_, physicsStepOrder_;
     std::vector<Component*> pendingFirstFrame_;
     size_t pendingInOrder_ = 0;  // leading entries of pendingFirstFrame_ already in start order
     std::vector<std::unique_ptr<Component>> detachedComponents_;  // removed mid-frame, freed at frame end

@@ -6,6 +6,7 @@
 using namespace rl;
 using test::Lines;
 using test::Recorder;
+using test::Journal;
 using test::TakeJournal;
 
 namespace {
@@ -216,6 +217,26 @@ TEST_F(Lifecycle, WaitingAndNewComponentsStartTogetherInPriorityThenCreationOrde
     world.Frame(0.02);
     EXPECT_EQ(TakeJournal(), (Lines{"N#1:FirstFrame", "W1#1:FirstFrame", "W2#1:FirstFrame", "N#0:FirstFrame",
                                     "W1#0:FirstFrame", "W2#0:FirstFrame"}));
+}
+
+// A class with no per-frame work, and one derived from it without a type record of its own that
+// has all three: the derived one still gets every call.
+class Quiet : public Component {
+    RL_COMPONENT(Quiet)
+};
+class BusyWithoutOwnType : public Quiet {
+public:
+    void OnUpdate() override { Journal().push_back("Update"); }
+    void OnLateUpdate() override { Journal().push_back("Late"); }
+    void OnPhysicsStep() override { Journal().push_back("Physics"); }
+};
+
+TEST_F(Lifecycle, ADerivedClassSharingItsBaseTypeRecordGetsTheHooksTheBaseLacks) {
+    world.CreateObject("Q")->AddComponent<Quiet>();
+    world.CreateObject("B")->AddComponent<BusyWithoutOwnType>();
+    world.Frame(0);
+    world.Frame(0.02);
+    EXPECT_EQ(TakeJournal(), (Lines{"Update", "Late", "Physics", "Update", "Late"}));
 }
 
 // Adds a component to another object from its own per-frame call.
