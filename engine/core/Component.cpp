@@ -9,6 +9,7 @@ const Time& Component::GetTime() const { return GetWorld().time; }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) ++GetWorld().startChanges_;
     if (!created_ || destroyed_ || !object_->ActiveInHierarchy()) return;
     if (enabled) GetWorld().CallEnable(*this);
     else GetWorld().CallDisable(*this);

@@ -55,6 +55,7 @@ void World::Register(SceneObject* obj) { obj->creationOrder_ = nextOrder_++; }
 
 void World::RegisterComponent(Component* c) {
     c->creationOrder_ = nextOrder_++;
+    ++startChanges_;
     allComponents_.push_back(c);
     const ComponentType& type = c->Type();
     // A class without its own type record shows its base's, whose hooks it may add to.
@@ -137,6 +138,7 @@ SceneObject* World::Instantiate(const SceneObject& original, const Vector3& posi
 
 void World::Adopt(SceneObject& root) {
     if (dormant_ || holdLifecycle_ > 0) return;
+    ++startChanges_;
     Transform* p = root.transform.Parent();
     root.activeInHierarchy_ = (p ? p->Object().activeInHierarchy_ : true) && root.activeSelf_;
     std::function<void(SceneObject&)> fixFlags = [&](SceneObject& o) {
@@ -176,6 +178,7 @@ void World::Deactivate(SceneObject& obj) {
 void World::RefreshHierarchy(SceneObject& obj, bool parentActive) {
     bool now = parentActive && obj.activeSelf_;
     if (now == obj.activeInHierarchy_) return;
+    ++startChanges_;
     obj.activeInHierarchy_ = now;
     if (now) {
         std::function<void(SceneObject&)> setFlags = [&](SceneObject& o) {
@@ -204,6 +207,7 @@ void World::RefreshHierarchy(SceneObject& obj, bool parentActive) {
 void World::CreateAndEnable(Component& c) {
     if (c.destroyed_) return;
     if (!c.created_) {
+        ++startChanges_;
         c.created_ = true;
         c.OnCreate();
     }
@@ -405,6 +409,9 @@ void World::ForEachCallable(CallOrder& order, Fn&& fn) {
 }
 
 void World::FirstFramePass() {
+    // A waiting component can only become ready to start through a change counted in startChanges_;
+    // with none since the last pass that found nothing to start, this one would find nothing either.
+    if (startChanges_ == startChangesSeen_) return;
     bool progress = true;
     while (progress) {
         progress = false;
@@ -439,6 +446,7 @@ void World::FirstFramePass() {
         for (Component* c : pendingFirstFrame_) stillPending.push_back(c);
         pendingFirstFrame_.swap(stillPending);
     }
+    startChangesSeen_ = startChanges_;
 }
 
 void World::PhysicsSteps() {

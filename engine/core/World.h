@@ -214,6 +214,10 @@ private:
     CallOrder updateOrder_, lateUpdateOrder_, physicsStepOrder_;
     std::vector<Component*> pendingFirstFrame_;
     size_t pendingInOrder_ = 0;  // leading entries of pendingFirstFrame_ already in start order
+    // Additions, creations, enables and activations so far, and their count at the end of the last
+    // first-frame pass.
+    uint64_t startChanges_ = 0;
+    uint64_t startChangesSeen_ = ~0ull;
     std::vector<std::unique_ptr<Component>> detachedComponents_;  // removed mid-frame, freed at frame end
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     std::vector<Schedule> schedules_;
