@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/Bounds.h"
 
 namespace rl {
 
@@ -13,10 +14,12 @@ class Mesh;
 struct DrawItem {
     Mesh* mesh = nullptr;
     size_t subMesh = 0;
+    int chunk = -1;  // one chunk of a wide mesh (see Mesh::Chunks), or -1 for the whole sub-mesh
     Material* material = nullptr;
     Matrix4x4 model;
     Drawable* owner = nullptr;
     float distance = 0;  // from the eye, for sorting
+    Bounds bounds;       // world space, filled by the culler
     bool twoSided = false;
 };
 

@@ -9,15 +9,18 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/ShadowProjection.h"
 #include "engine/render/Texture.h"
 
 namespace rl {
@@ -90,8 +93,8 @@ GlRenderer::GlRenderer()
         static bool told = false;
         if (!told)
             Log::Info(Str("OpenGL draws in software (", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                          "): multisampling is off, shadow maps are at most ", kSoftwareShadowResolution,
-                          " texels wide and take one filtered sample"));
+                          "): multisampling is off, shadows reach ", kSoftwareShadowDistance, " m at most, from a map at most ",
+                          kSoftwareShadowResolution, " texels wide with one filtered sample, and round built-in shapes have 12 sides"));
         told = true;
     }
     glGenVertexArrays(1, &skyVao_);
@@ -159,6 +162,10 @@ void GlRenderer::RenderFrame(World& world) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawOverlays(w, h);
+    // One sample of what a settled frame costs, for reading frame rates.
+    if (frame_ == kStatsFrame)
+        Log::Info(Str("Frame ", frame_, ": ", stats_.drawCalls, " draw calls, ", stats_.triangles, " triangles in view, ",
+                      stats_.shadowCasters, " shadow casters, ", stats_.cameras, " cameras"));
 }
 
 void GlRenderer::DrawOverlays(int width, int height) {
@@ -256,18 +263,13 @@ void GlRenderer::DrawShadows(const CameraView& view, const Camera& camera) {
     const int resolution = software_ ? std::min(q.shadowResolution, kSoftwareShadowResolution) : q.shadowResolution;
     shadow_->Ensure(resolution);
 
-    // A box around the near part of the view, held still in texel steps so shadows do not crawl.
-    float radius = q.shadowDistance * 0.5f;
     Vector3 forward = camera.WorldToCameraMatrix().Inverse().MultiplyVector({0, 0, 1}).Normalized();
-    Vector3 centre = view.eye + forward * radius;
-    Quaternion rot = sun->GetTransform().Rotation();
-    Matrix4x4 axes = Matrix4x4::Rotate(rot.Inverse());
-    Vector3 c = axes.MultiplyPoint3x4(centre);
-    float texel = 2 * radius / float(resolution);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    Matrix4x4 lightView = Matrix4x4::Translate({-c.x, -c.y, -(c.z - radius * 3)}) * axes;
-    lightViewProj_ = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, radius * 6) * lightView;
+    const float distance = software_ ? std::min(q.shadowDistance, kSoftwareShadowDistance) : q.shadowDistance;
+    lightViewProj_ = ShadowProjection::LightViewProj(view.eye, forward, *sun, distance, resolution);
+    // On software GL a caster must reach this (maybe smaller) box and be over two texels wide: a
+    // smaller one leaves at most a faint dot.
+    Frustum box(lightViewProj_);
+    const float twoTexels = 2 * distance / float(resolution);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_->fbo);
     glViewport(0, 0, shadow_->size, shadow_->size);
@@ -284,8 +286,9 @@ void GlRenderer::DrawShadows(const CameraView& view, const Camera& camera) {
     p.Use();
     p.SetMatrix("uLightViewProj", lightViewProj_);
     for (const DrawItem& d : view.shadowCasters) {
+        if (software_ && (!box.Touches(d.bounds) || d.bounds.extents.Magnitude() * 2 < twoTexels)) continue;
         p.SetMatrix("uModel", d.model);
-        d.mesh->DrawSubMesh(d.subMesh);
+        DrawnMesh(d).DrawSubMesh(d.subMesh, d.chunk);
         ++stats_.drawCalls;
         ++stats_.shadowCasters;
     }
@@ -401,12 +404,18 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         SetMaterialUniforms(p, *d.material);
         p.SetMatrix("uModel", d.model);
         p.SetMatrix("uNormalMatrix", d.model.Inverse().Transpose());
-        d.mesh->DrawSubMesh(d.subMesh);
+        Mesh& mesh = DrawnMesh(d);
+        mesh.DrawSubMesh(d.subMesh, d.chunk);
         ++stats_.drawCalls;
-        stats_.triangles += int(d.mesh->GetSubMesh(d.subMesh).indexCount / 3);
+        stats_.triangles += int(mesh.Range(d.subMesh, d.chunk).indexCount / 3);
         ++stats_.visibleRenderers;
     }
     glEnable(GL_CULL_FACE);
+}
+
+Mesh& GlRenderer::DrawnMesh(const DrawItem& d) const {
+    Mesh* coarse = software_ ? PrimitiveMeshes::Coarse(d.mesh) : nullptr;
+    return coarse ? *coarse : *d.mesh;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -11,6 +11,8 @@ namespace rl {
 class ShaderLibrary;
 class ShaderProgram;
 class Material;
+class Mesh;
+struct DrawItem;
 
 // Draws the world with OpenGL 3.3 into the current context's window: the sun's shadow map,
 // multisampled screen cameras resolved into the window, render-texture cameras, then overlays.
@@ -42,8 +44,12 @@ private:
     void SetMaterialUniforms(ShaderProgram& p, const Material& m);
     void EnsureScreenTarget(int width, int height, int samples);
     void DrawOverlays(int width, int height);
+    // The mesh an item is drawn with: on software GL the coarse twin of a built-in round shape.
+    Mesh& DrawnMesh(const DrawItem& d) const;
 
     static constexpr int kSoftwareShadowResolution = 1024;
+    static constexpr float kSoftwareShadowDistance = 80.0f;
+    static constexpr uint64_t kStatsFrame = 100;
     bool software_ = false;
     std::unique_ptr<ShaderLibrary> shaders_;
     std::unique_ptr<Target> screen_;

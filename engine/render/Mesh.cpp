@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
 
@@ -39,6 +42,57 @@ void Mesh::RecalculateNormals() {
     }
     for (auto& n : normals) n = n.Normalized();
     Changed();
+}
+
+const std::vector<MeshChunk>& Mesh::Chunks() const {
+    if (chunkedVersion_ != version_) CutIntoChunks();
+    return chunks_;
+}
+
+void Mesh::CutIntoChunks() const {
+    chunkedVersion_ = version_;
+    chunks_.clear();
+    chunkOrder_.clear();
+    if (subMeshes.size() > 1 || TriangleCount() < kChunkMinTriangles || !Valid()) return;
+    Vector3 lo = bounds_.Min();
+    int cellsX = std::max(1, int(std::ceil(bounds_.Size().x / kChunkSize)));
+    int cellsZ = std::max(1, int(std::ceil(bounds_.Size().z / kChunkSize)));
+    if (cellsX * cellsZ == 1) return;
+    // Each triangle goes to the square under its centre; squares with no triangles make no chunk.
+    size_t triangles = TriangleCount();
+    std::vector<int> cellOf(triangles);
+    std::vector<uint32_t> perCell(size_t(cellsX * cellsZ), 0);
+    for (size_t t = 0; t < triangles; ++t) {
+        Vector3 c = (vertices[indices[t * 3]] + vertices[indices[t * 3 + 1]] + vertices[indices[t * 3 + 2]]) / 3.0f;
+        int x = std::clamp(int((c.x - lo.x) / kChunkSize), 0, cellsX - 1);
+        int z = std::clamp(int((c.z - lo.z) / kChunkSize), 0, cellsZ - 1);
+        cellOf[t] = z * cellsX + x;
+        ++perCell[size_t(cellOf[t])];
+    }
+    std::vector<uint32_t> start(perCell.size(), 0);
+    for (size_t i = 1; i < perCell.size(); ++i) start[i] = start[i - 1] + perCell[i - 1];
+    chunkOrder_.resize(indices.size());
+    std::vector<uint32_t> next = start;
+    std::vector<Bounds> boxes(perCell.size());
+    for (size_t t = 0; t < triangles; ++t) {
+        size_t cell = size_t(cellOf[t]);
+        uint32_t at = next[cell]++;
+        for (int k = 0; k < 3; ++k) {
+            uint32_t v = indices[t * 3 + size_t(k)];
+            chunkOrder_[size_t(at) * 3 + size_t(k)] = v;
+            if (at == start[cell] && k == 0) boxes[cell] = {vertices[v], {}};
+            else boxes[cell].Encapsulate(vertices[v]);
+        }
+    }
+    for (size_t i = 0; i < perCell.size(); ++i)
+        if (perCell[i]) chunks_.push_back({start[i] * 3, perCell[i] * 3, boxes[i]});
+}
+
+SubMesh Mesh::Range(size_t subMesh, int chunk) const {
+    if (chunk < 0) return GetSubMesh(subMesh);
+    const std::vector<MeshChunk>& c = Chunks();
+    if (subMesh != 0 || size_t(chunk) >= c.size()) return {};
+    return {c[size_t(chunk)].firstIndex, c[size_t(chunk)].indexCount};
 }
 
 SubMesh Mesh::GetSubMesh(size_t i) const {
@@ -97,17 +151,20 @@ bool Mesh::Upload() {
         d[6] = t.x, d[7] = t.y;
         d[8] = c.r, d[9] = c.g, d[10] = c.b, d[11] = c.a;
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_DYNAMIC_DRAW);
+    // Meshes edited every frame stream; the rest are written once and only read.
+    GLenum usage = uploads_ > 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const std::vector<uint32_t>& order = DrawnIndices();
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(order.size() * sizeof(uint32_t)), order.data(), usage);
     glBindVertexArray(0);
     uploadedVersion_ = version_;
     ++uploads_;
     return true;
 }
 
-void Mesh::DrawSubMesh(size_t subMesh) {
+void Mesh::DrawSubMesh(size_t subMesh, int chunk) {
     if (!Upload()) return;
-    SubMesh s = GetSubMesh(subMesh);
+    SubMesh s = Range(subMesh, chunk);
     if (!s.indexCount) return;
     glBindVertexArray(vao_);
     glDrawElements(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,

@@ -17,6 +17,14 @@ struct SubMesh {
     uint32_t indexCount = 0;
 };
 
+// A part of a wide mesh's triangles, culled and drawn on its own: a range of the drawn index order
+// with the box around its triangles (model space).
+struct MeshChunk {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Bounds bounds;
+};
+
 // Triangles in model space: clockwise seen from the front (left-handed world), with optional
 // normals, texture coordinates and vertex colours. Edit the lists, then call Changed(): the GPU copy
 // is refreshed when the mesh is next drawn, so a mesh edited many times in a frame uploads once.
@@ -48,13 +56,30 @@ public:
     // Index lists that point past the vertices are refused at upload (logged once per version).
     bool Valid() const;
 
-    // GL side: uploads when the version changed, then draws one sub-mesh. Needs a GL context.
-    void DrawSubMesh(size_t subMesh);
+    // Meshes of one sub-mesh spread over more than one kChunkSize square (a track's terrain,
+    // barriers, trees) are cut into chunks so cameras draw only the parts they see; empty for
+    // everything else. Chunks list triangles in the order the GPU copy holds them, which differs
+    // from indices (sub-mesh 0 still draws all of them).
+    static constexpr float kChunkSize = 100.0f;
+    static constexpr size_t kChunkMinTriangles = 1024;
+    const std::vector<MeshChunk>& Chunks() const;
+    // The index list in the order the GPU copy holds it: chunk by chunk when chunked.
+    const std::vector<uint32_t>& DrawnIndices() const { return Chunks().empty() ? indices : chunkOrder_; }
+    // Index range of a sub-mesh, or of one of its chunks when chunk >= 0.
+    SubMesh Range(size_t subMesh, int chunk) const;
+
+    // GL side: uploads when the version changed, then draws one sub-mesh (or one chunk of it).
+    // Needs a GL context.
+    void DrawSubMesh(size_t subMesh, int chunk = -1);
     uint64_t UploadCount() const { return uploads_; }
 
 private:
     bool Upload();
+    void CutIntoChunks() const;
     Bounds bounds_;
+    mutable std::vector<MeshChunk> chunks_;
+    mutable std::vector<uint32_t> chunkOrder_;  // indices regrouped by chunk; empty when not chunked
+    mutable uint64_t chunkedVersion_ = 0;
     uint64_t version_ = 1;
     uint64_t uploadedVersion_ = 0;
     uint64_t refusedVersion_ = 0;

@@ -38,7 +38,7 @@ void NullRenderer::Visit(World& world, Camera& camera) {
         for (const DrawItem& d : *list) {
             ++stats_.drawCalls;
             ++stats_.visibleRenderers;
-            stats_.triangles += int(d.mesh->GetSubMesh(d.subMesh).indexCount / 3);
+            stats_.triangles += int(d.mesh->Range(d.subMesh, d.chunk).indexCount / 3);
         }
     }
     Camera::SetCurrent(previous);

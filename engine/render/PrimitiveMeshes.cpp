@@ -153,6 +153,16 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Quad() {
     return q;
 }
 
+Mesh* PrimitiveMeshes::Coarse(const Mesh* shared) {
+    static auto sphere = MakeSphere(0.5f, 12, 8);
+    static auto cylinder = MakeCylinder(0.5f, 2.0f, 12);
+    static auto capsule = MakeCapsule(0.5f, 2.0f, 12, 3);
+    if (shared == Sphere().get()) return sphere.get();
+    if (shared == Cylinder().get()) return cylinder.get();
+    if (shared == Capsule().get()) return capsule.get();
+    return nullptr;
+}
+
 std::shared_ptr<Mesh> PrimitiveMeshes::ByName(const std::string& name) {
     if (name == "Cube") return Cube();
     if (name == "Sphere") return Sphere();

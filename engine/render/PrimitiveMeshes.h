@@ -18,6 +18,9 @@ public:
     static std::shared_ptr<Mesh> Quad();
     // "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"; nullptr for anything else.
     static std::shared_ptr<Mesh> ByName(const std::string& name);
+    // The built-in sphere, cylinder or capsule with 12 sides instead of 32, for renderers where
+    // every vertex costs; nullptr for any other mesh.
+    static Mesh* Coarse(const Mesh* shared);
 
     // Fresh meshes, for code that edits them.
     static std::shared_ptr<Mesh> MakeSphere(float radius, int segments, int rings);

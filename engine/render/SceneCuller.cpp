@@ -6,11 +6,14 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderListener.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowProjection.h"
 
 namespace rl {
 
@@ -18,28 +21,16 @@ namespace {
 
 bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && (uint32_t(mask) >> uint32_t(layer)) & 1u; }
 
-// The six clip planes of a view-projection matrix (GL clip space), normals pointing inwards.
-struct Frustum {
-    Vector4 planes[6];
-    explicit Frustum(const Matrix4x4& vp) {
-        Vector4 r0 = vp.Row(0), r1 = vp.Row(1), r2 = vp.Row(2), r3 = vp.Row(3);
-        planes[0] = r3 + r0, planes[1] = r3 - r0, planes[2] = r3 + r1;
-        planes[3] = r3 - r1, planes[4] = r3 + r2, planes[5] = r3 - r2;
-    }
-    bool Touches(const Bounds& b) const {
-        for (const Vector4& p : planes) {
-            float reach = std::abs(p.x) * b.extents.x + std::abs(p.y) * b.extents.y + std::abs(p.z) * b.extents.z;
-            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0) return false;
-        }
-        return true;
-    }
-};
-
 float DistanceToBox(const Vector3& p, const Bounds& b) {
     Vector3 d = p - b.center;
     Vector3 q{std::max(0.0f, std::abs(d.x) - b.extents.x), std::max(0.0f, std::abs(d.y) - b.extents.y),
               std::max(0.0f, std::abs(d.z) - b.extents.z)};
     return q.Magnitude();
+}
+
+Bounds Grown(Bounds b, float by) {
+    b.extents = b.extents + Vector3{by, by, by};
+    return b;
 }
 
 }  // namespace
@@ -51,36 +42,6 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
     Matrix4x4 viewMatrix = camera.WorldToCameraMatrix();
     Frustum frustum(camera.ProjectionMatrix() * viewMatrix);
     Vector3 forward = viewMatrix.Inverse().MultiplyVector({0, 0, 1}).Normalized();
-    std::vector<DrawItem> items;
-    for (Drawable* d : world.FindObjectsOfType<Drawable>()) {
-        if (!d->IsActiveAndEnabled() || !InMask(camera.cullingMask, d->Object().Layer())) continue;
-        Bounds b = d->WorldBounds();
-        float distance = DistanceToBox(view.eye, b);
-        if (distance > q.drawDistance) continue;
-        bool inView = frustum.Touches(b);
-        bool casts = d->castShadows && distance <= q.shadowDistance;
-        if (!inView && !casts) continue;
-        size_t first = items.size();
-        if (inView) {
-            d->MarkVisible(frame);
-            for (auto& c : d->Object().Components())
-                if (auto* l = dynamic_cast<RenderListener*>(c.get()); l && c->IsActiveAndEnabled()) l->OnWillRenderObject(camera);
-        }
-        d->CollectDraws(camera, items);
-        for (size_t i = first; i < items.size(); ++i) {
-            DrawItem& it = items[i];
-            if (it.distance == 0) it.distance = Vector3::Dot(b.center - view.eye, forward);
-            if (casts && !it.material->Transparent()) view.shadowCasters.push_back(it);
-            if (!inView) continue;
-            (it.material->Transparent() ? view.transparent : view.opaque).push_back(it);
-        }
-    }
-    std::stable_sort(view.opaque.begin(), view.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-        return a.distance < b.distance;
-    });
-    std::stable_sort(view.transparent.begin(), view.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
     RenderSettings& settings = RenderSettings::Of(world);
     std::vector<Light*> points;
@@ -98,6 +59,63 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
     });
     if (int(points.size()) > QualitySettings::PixelLightCount()) points.resize(size_t(QualitySettings::PixelLightCount()));
     view.lights = std::move(points);
+
+    // Casters count only where they can reach the sun's shadow map (grown by a little for the
+    // renderer's own texel snapping).
+    bool shadows = view.sun && view.sun->shadows != LightShadows::None && q.shadowResolution > 0;
+    Frustum shadowBox(shadows ? ShadowProjection::LightViewProj(view.eye, forward, *view.sun, q.shadowDistance, q.shadowResolution)
+                              : Matrix4x4::Identity());
+    auto place = [&](DrawItem& it, bool inView, bool casts) {
+        if (casts && !it.material->Transparent()) view.shadowCasters.push_back(it);
+        if (inView) (it.material->Transparent() ? view.transparent : view.opaque).push_back(it);
+    };
+    std::vector<DrawItem> items;
+    for (Drawable* d : world.FindObjectsOfType<Drawable>()) {
+        if (!d->IsActiveAndEnabled() || !InMask(camera.cullingMask, d->Object().Layer())) continue;
+        Bounds b = d->WorldBounds();
+        float distance = DistanceToBox(view.eye, b);
+        if (distance > q.drawDistance) continue;
+        bool inView = frustum.Touches(b);
+        bool casts = shadows && d->castShadows && distance <= q.shadowDistance && shadowBox.Touches(Grown(b, 1));
+        if (!inView && !casts) continue;
+        size_t first = items.size();
+        if (inView) {
+            d->MarkVisible(frame);
+            for (auto& c : d->Object().Components())
+                if (auto* l = dynamic_cast<RenderListener*>(c.get()); l && c->IsActiveAndEnabled()) l->OnWillRenderObject(camera);
+        }
+        d->CollectDraws(camera, items);
+        for (size_t i = first; i < items.size(); ++i) {
+            DrawItem& it = items[i];
+            const std::vector<MeshChunk>* chunks = it.mesh && it.subMesh == 0 ? &it.mesh->Chunks() : nullptr;
+            if (!chunks || chunks->empty()) {
+                if (it.distance == 0) it.distance = Vector3::Dot(b.center - view.eye, forward);
+                it.bounds = b;
+                place(it, inView, casts);
+                continue;
+            }
+            // A wide mesh: each chunk is culled on its own and sorted by its own distance.
+            for (size_t c = 0; c < chunks->size(); ++c) {
+                Bounds cb = (*chunks)[c].bounds.Transformed(it.model);
+                float chunkDistance = DistanceToBox(view.eye, cb);
+                if (chunkDistance > q.drawDistance) continue;
+                bool chunkInView = inView && frustum.Touches(cb);
+                bool chunkCasts = casts && chunkDistance <= q.shadowDistance && shadowBox.Touches(Grown(cb, 1));
+                if (!chunkInView && !chunkCasts) continue;
+                DrawItem part = it;
+                part.chunk = int(c);
+                part.bounds = cb;
+                part.distance = Vector3::Dot(cb.center - view.eye, forward);
+                place(part, chunkInView, chunkCasts);
+            }
+        }
+    }
+    std::stable_sort(view.opaque.begin(), view.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
+        return a.distance < b.distance;
+    });
+    std::stable_sort(view.transparent.begin(), view.transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
 }  // namespace rl

@@ -19,7 +19,7 @@ struct CameraView {
     std::vector<DrawItem> transparent;
     Light* sun = nullptr;
     std::vector<Light*> lights;  // point and spot lights, nearest first, within the pixel light budget
-    std::vector<DrawItem> shadowCasters;  // within the shadow distance of the eye
+    std::vector<DrawItem> shadowCasters;  // within the shadow distance of the eye and reaching the shadow map
     Vector3 eye;
 };
 

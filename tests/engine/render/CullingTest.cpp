@@ -144,6 +144,26 @@ TEST_F(CullingFixture, DisabledCameraDrawsOnlyWhenAsked) {
     EXPECT_EQ(renderer->Stats().drawCalls, 1);
 }
 
+// A track-sized ground is drawn only where the camera looks and within the draw distance.
+TEST_F(CullingFixture, WideMeshesAreDrawnChunkByChunk) {
+    SceneObject* o = world.CreateObject("Ground");
+    o->transform.SetPosition({0, -1, 0});
+    auto* ground = o->AddComponent<MeshRenderer>();
+    ground->mesh = PrimitiveMeshes::MakePlane(3000, 3000, 60, 60);
+    ground->sharedMaterials = {paint};
+    cam->farClipPlane = 5000;
+    size_t chunks = ground->mesh->Chunks().size();
+    ASSERT_GT(chunks, 4u);
+    int ahead = Draws();
+    int triangles = renderer->Stats().triangles;
+    EXPECT_GT(ahead, 1);
+    EXPECT_LT(size_t(ahead), chunks / 2) << "the half behind and the land past " << QualitySettings::Current().drawDistance << " m are left out";
+    EXPECT_LT(size_t(triangles), ground->mesh->TriangleCount() / 2);
+    EXPECT_TRUE(ground->IsVisible());
+    o->transform.SetPosition({0, -1, 4000});  // wholly past the draw distance
+    EXPECT_EQ(Draws(), 0);
+}
+
 TEST_F(CullingFixture, SunShadowCastersAndSkyAreCounted) {
     Cube("Ahead", {0, 0, 5});
     Cube("Behind", {0, 0, -5});  // out of view, still casts a shadow into it
@@ -152,6 +172,7 @@ TEST_F(CullingFixture, SunShadowCastersAndSkyAreCounted) {
     l->type = LightType::Directional;
     l->shadows = LightShadows::Soft;
     RenderSettings::Of(world).skybox = RenderSettings::DaySky();
+    Cube("Aside", {120, 0, -20});  // within the shadow distance, but beside the shadow map
     renderer->RenderFrame(world);
     EXPECT_EQ(renderer->Stats().shadowCasters, 2);
     EXPECT_EQ(renderer->Stats().drawCalls, 2 + 1 + 1) << "two shadow casters, the sky, one visible cube";

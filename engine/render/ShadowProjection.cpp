@@ -1,0 +1,23 @@
+#include "engine/render/ShadowProjection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Light.h"
+
+namespace rl {
+
+Matrix4x4 ShadowProjection::LightViewProj(const Vector3& eye, const Vector3& viewForward, const Light& sun,
+                                          float shadowDistance, int resolution) {
+    float radius = shadowDistance * 0.5f;
+    Vector3 centre = eye + viewForward * radius;
+    Matrix4x4 axes = Matrix4x4::Rotate(sun.GetTransform().Rotation().Inverse());
+    Vector3 c = axes.MultiplyPoint3x4(centre);
+    float texel = 2 * radius / float(std::max(resolution, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Matrix4x4 lightView = Matrix4x4::Translate({-c.x, -c.y, -(c.z - radius * 3)}) * axes;
+    return Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, radius * 6) * lightView;
+}
+
+}  // namespace rl
