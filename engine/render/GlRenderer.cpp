@@ -114,11 +114,14 @@ void GlRenderer::EnsureScreenTarget(int width, int height, int samples) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(samples, 0, int(maxSamples));
     Target& t = *screen_;
-    if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
+    if (t.width == width && t.height == height && t.samples == samples && (t.fbo || samples == 0)) return;
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteRenderbuffers(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t.fbo = t.color = t.depth = 0;
     t.width = width, t.height = height, t.samples = samples;
+    // Without multisampling the window's own buffers serve: no copy at the end of the frame.
+    if (samples == 0) return;
     glGenRenderbuffers(1, &t.color);
     glBindRenderbuffer(GL_RENDERBUFFER, t.color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);

@@ -173,18 +173,21 @@ void main() {
 )";
 
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    // The view ray through this corner; it varies linearly over the screen, so the pixels only
+    // interpolate and normalise it.
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec4 _SkyTint;
 uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
@@ -198,16 +201,21 @@ out vec4 fragColor;
 vec3 ToLinear(vec3 c) { return c * c; }  // gamma 2: close to sRGB, cheap on software GL
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(vRay);
     float h = dir.y;
     vec3 top = ToLinear(_SkyTint.rgb), hor = ToLinear(_HorizonColor.rgb), gnd = ToLinear(_GroundColor.rgb);
     vec3 c = h >= 0.0 ? mix(hor, top, pow(clamp(h, 0.0, 1.0), 0.45)) : mix(hor, gnd, pow(clamp(-h, 0.0, 1.0), 0.3));
     if (uSunOn != 0) {
         float s = dot(dir, -uSunDir);
         float disc = smoothstep(cos(_SunSize * 1.6), cos(_SunSize), s);
-        c += uSunColor * (disc * 4.0 + pow(max(s, 0.0), 48.0) * 0.35) * step(0.0, h + 0.02);
+        // s^48 by squaring s^3 four times: pow costs a log and an exp on every pixel.
+        float glow = max(s, 0.0);
+        glow = glow * glow * glow;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        c += uSunColor * (disc * 4.0 + glow * 0.35) * step(0.0, h + 0.02);
     }
     if (_Stars > 0.0 && h > 0.0) {
         vec3 cell = floor(dir * 300.0);
