@@ -162,15 +162,15 @@ private:
         Collider* c = ColliderOf(o, BodyOf(o) ? child : -1);
         if (!ColliderPasses(c, filter, origin)) return;
         float distance = float(fraction) * length;
-        RaycastHit hit;
-        Fill(hit, c, origin + direction * distance, FromBt(n), distance);
+        // A hit is written out only when it is kept (each write takes three handles).
         if (collectAll) {
             auto it = all.find(c);
-            if (it == all.end() || distance < it->second.distance) all[c] = hit;
+            if (it == all.end() || distance < it->second.distance)
+                Fill(all[c], c, origin + direction * distance, FromBt(n), distance);
         } else if (fraction < m_closestHitFraction) {
             m_closestHitFraction = fraction;
             m_collisionObject = o;
-            nearest = hit;
+            Fill(nearest, c, origin + direction * distance, FromBt(n), distance);
             found = true;
         }
     }
