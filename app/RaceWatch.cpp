@@ -18,10 +18,15 @@ Pelotan::Statistics* PlayerStats(const World& w) {
 }
 }  // namespace
 
+Pelotan::Statistics* RaceWatch::Player() const {
+    if (!player_) player_ = PlayerStats(world_);
+    return player_.Get();
+}
+
 void RaceWatch::AfterFrame() {
     if (endedAt_ < 0 && PlayerRaceEnded()) endedAt_ = world_.time.gameTime;
     if (!autopilot_) return;
-    if (Pelotan::Statistics* stats = PlayerStats(world_)) {
+    if (Pelotan::Statistics* stats = Player()) {
         auto* control = stats->GetComponent<Pelotan::PlayerControl>();
         if (control && control->Enabled()) stats->AIMode();
     }
@@ -32,11 +37,11 @@ bool RaceWatch::EndedFor(double seconds) const { return endedAt_ >= 0 && world_.
 bool RaceWatch::HasRace() const { return world_.FindObjectOfType<Pelotan::RaceManager>() != nullptr; }
 
 bool RaceWatch::PlayerRaceEnded() const {
-    Pelotan::Statistics* stats = PlayerStats(world_);
+    Pelotan::Statistics* stats = Player();
     if (!stats) return false;
     if (stats->finishedRace || stats->knockedOut) return true;
     // A time trial goes on lap after lap; a run of one ends once the set laps are ridden.
-    auto* race = world_.FindObjectOfType<Pelotan::RaceManager>();
+    const Pelotan::RaceManager* race = Pelotan::RaceManager::instance;
     return race && race->_raceType == Pelotan::RaceType::TimeTrial && stats->lap > race->totalLaps;
 }
 

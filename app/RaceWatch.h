@@ -2,6 +2,11 @@
 #include <string>
 
 #include "engine/core/Field.h"
+#include "engine/core/Handle.h"
+
+namespace Pelotan {
+class Statistics;
+}
 
 namespace rl {
 
@@ -27,6 +32,9 @@ private:
     World& world_;
     bool autopilot_;
     double endedAt_ = -1;  // game time of the first frame that saw the player's race ended
+    // The player's racer, looked up again only once it is gone (a restart makes a new one).
+    Pelotan::Statistics* Player() const;
+    mutable Ref<Pelotan::Statistics> player_;
 };
 
 }  // namespace rl
