@@ -53,6 +53,7 @@ void Mesh::CutIntoChunks() const {
     chunkedVersion_ = version_;
     chunks_.clear();
     chunkOrder_.clear();
+    chunkVertices_.clear();
     if (subMeshes.size() > 1 || TriangleCount() < kChunkMinTriangles || !Valid()) return;
     Vector3 lo = bounds_.Min();
     int cellsX = std::max(1, int(std::ceil(bounds_.Size().x / kChunkSize)));
@@ -86,6 +87,28 @@ void Mesh::CutIntoChunks() const {
     }
     for (size_t i = 0; i < perCell.size(); ++i)
         if (perCell[i]) chunks_.push_back({start[i] * 3, perCell[i] * 3, boxes[i]});
+    // Each chunk gets its own run of vertices (those on a border are copied): a draw then touches
+    // only the vertices it uses, where a software renderer would shade every vertex between the
+    // lowest and the highest index it is given.
+    std::vector<uint32_t> seenIn(vertices.size(), UINT32_MAX), renamed(vertices.size(), 0);
+    chunkVertices_.clear();
+    for (uint32_t c = 0; c < uint32_t(chunks_.size()); ++c) {
+        const MeshChunk& ch = chunks_[c];
+        for (uint32_t i = ch.firstIndex; i < ch.firstIndex + ch.indexCount; ++i) {
+            uint32_t v = chunkOrder_[i];
+            if (seenIn[v] != c) {
+                seenIn[v] = c;
+                renamed[v] = uint32_t(chunkVertices_.size());
+                chunkVertices_.push_back(v);
+            }
+            chunkOrder_[i] = renamed[v];
+        }
+    }
+}
+
+uint32_t Mesh::DrawnVertex(uint32_t drawn) const {
+    if (Chunks().empty()) return drawn;
+    return drawn < chunkVertices_.size() ? chunkVertices_[drawn] : UINT32_MAX;
 }
 
 SubMesh Mesh::Range(size_t subMesh, int chunk) const {
@@ -140,9 +163,12 @@ bool Mesh::Upload() {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     }
-    std::vector<float> data(vertices.size() * 12);
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        float* d = &data[i * 12];
+    const bool chunked = !Chunks().empty();
+    const size_t count = chunked ? chunkVertices_.size() : vertices.size();
+    std::vector<float> data(count * 12);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = chunked ? chunkVertices_[k] : k;
+        float* d = &data[k * 12];
         Vector3 n = normals.empty() ? Vector3{0, 1, 0} : normals[i];
         Vector2 t = uv.empty() ? Vector2{} : uv[i];
         Color c = colors.empty() ? Color::White() : colors[i];

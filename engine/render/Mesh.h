@@ -63,8 +63,10 @@ public:
     static constexpr float kChunkSize = 100.0f;
     static constexpr size_t kChunkMinTriangles = 1024;
     const std::vector<MeshChunk>& Chunks() const;
-    // The index list in the order the GPU copy holds it: chunk by chunk when chunked.
+    // The index list as the GPU copy holds it: chunk by chunk when chunked, each chunk over its
+    // own run of the GPU's vertices; DrawnVertex maps such an index back to the mesh's vertex.
     const std::vector<uint32_t>& DrawnIndices() const { return Chunks().empty() ? indices : chunkOrder_; }
+    uint32_t DrawnVertex(uint32_t drawnIndex) const;
     // Index range of a sub-mesh, or of one of its chunks when chunk >= 0.
     SubMesh Range(size_t subMesh, int chunk) const;
 
@@ -78,7 +80,8 @@ private:
     void CutIntoChunks() const;
     Bounds bounds_;
     mutable std::vector<MeshChunk> chunks_;
-    mutable std::vector<uint32_t> chunkOrder_;  // indices regrouped by chunk; empty when not chunked
+    mutable std::vector<uint32_t> chunkOrder_;     // indices regrouped by chunk; empty when not chunked
+    mutable std::vector<uint32_t> chunkVertices_;  // mesh vertex of each GPU vertex when chunked
     mutable uint64_t chunkedVersion_ = 0;
     uint64_t version_ = 1;
     uint64_t uploadedVersion_ = 0;

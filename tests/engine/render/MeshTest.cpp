@@ -98,21 +98,32 @@ TEST(Mesh, WideMeshesAreCutIntoChunksCoveringEveryTriangleOnce) {
     auto key = [](const std::vector<uint32_t>& ix, size_t t) { return std::array<uint32_t, 3>{ix[t * 3], ix[t * 3 + 1], ix[t * 3 + 2]}; };
     std::multiset<std::array<uint32_t, 3>> original, regrouped;
     for (size_t t = 0; t < plane->TriangleCount(); ++t) original.insert(key(plane->indices, t));
+    uint32_t lowest = UINT32_MAX, highest = 0;
     uint32_t next = 0;
     for (size_t c = 0; c < chunks.size(); ++c) {
         EXPECT_EQ(chunks[c].firstIndex, next) << "chunks follow each other without gaps";
         next += chunks[c].indexCount;
         SubMesh r = plane->Range(0, int(c));
         EXPECT_EQ(r.indexCount, chunks[c].indexCount);
+        uint32_t chunkLowest = UINT32_MAX, chunkHighest = 0;
         for (uint32_t t = r.firstIndex / 3; t < (r.firstIndex + r.indexCount) / 3; ++t) {
-            regrouped.insert(key(drawn, t));
-            for (uint32_t v : key(drawn, t)) {
+            auto tri = key(drawn, t);
+            for (uint32_t& i : tri) {
+                chunkLowest = std::min(chunkLowest, i), chunkHighest = std::max(chunkHighest, i);
+                i = plane->DrawnVertex(i);
+            }
+            regrouped.insert(tri);
+            for (uint32_t v : tri) {
+                ASSERT_LT(v, plane->vertices.size());
                 Vector3 d = plane->vertices[v] - chunks[c].bounds.center;
                 EXPECT_LE(std::abs(d.x), chunks[c].bounds.extents.x + 1e-3f);
                 EXPECT_LE(std::abs(d.z), chunks[c].bounds.extents.z + 1e-3f);
             }
         }
+        if (c > 0) EXPECT_GT(chunkLowest, highest) << "each chunk draws its own run of vertices";
+        lowest = std::min(lowest, chunkLowest), highest = std::max(highest, chunkHighest);
     }
+    EXPECT_EQ(lowest, 0u);
     EXPECT_EQ(next, plane->indices.size());
     EXPECT_EQ(regrouped, original);
     EXPECT_EQ(plane->Range(0, int(chunks.size())).indexCount, 0u) << "a chunk past the end draws nothing";
