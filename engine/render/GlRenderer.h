@@ -15,7 +15,8 @@ class Mesh;
 struct DrawItem;
 
 // Draws the world with OpenGL 3.3 into the current context's window: the sun's shadow map,
-// multisampled screen cameras resolved into the window, render-texture cameras, then overlays.
+// render-texture cameras, screen cameras (into a multisampled image resolved into the window, or
+// straight into the window without multisampling), then overlays.
 // Lighting is done in linear space and written back gamma-encoded.
 class GlRenderer : public Renderer {
 public:
@@ -27,7 +28,6 @@ public:
     // Mesa's CPU rasterisers, by the GL_RENDERER string: there the renderer trades multisampling and
     // shadow softness for frame rate.
     static bool IsSoftwareRenderer(const std::string& glRenderer);
-    bool Software() const { return software_; }
     void RenderFrame(World& world) override;
     void RenderCamera(World& world, Camera& camera) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
