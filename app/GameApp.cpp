@@ -144,7 +144,10 @@ int RunWindowed(Run& run) {
     WindowLoop loop(run.world, *window, *renderer);
     loop.beforeEvents = [&run](float dt) { run.input.BeginFrame(dt); };
     loop.afterFrame = [&run] { run.watch.AfterFrame(); };
-    WindowLoopSettings settings{options.frames, options.seconds, options.screenshot, {}, {}};
+    WindowLoopSettings settings;
+    settings.frames = options.frames;
+    settings.seconds = options.seconds;
+    settings.screenshot = options.screenshot;
     // A screenshot with no limit at all is of the first frame.
     if (!options.screenshot.empty() && options.frames < 0 && options.seconds < 0 && !options.untilFinish) settings.frames = 1;
     bool timedOut = false;

@@ -108,7 +108,9 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
             EXPECT_NEAR(rl::Prefs::Instance().GetFloat(std::string("BestTimeFloat") + c.scene), me["bestLapSeconds"].get<double>(), 0.01);
             rl::Prefs::Instance().Close();
         }
-        if (type == "SpeedTrap") EXPECT_GT(me["speedRecord"].get<double>(), 20.0);
+        if (type == "SpeedTrap") {
+            EXPECT_GT(me["speedRecord"].get<double>(), 20.0);
+        }
     }
 }
 

@@ -48,11 +48,13 @@ TEST(TrackStructure, EveryTrackHasWhatARaceNeeds) {
         const auto& nodes = circuit->waypointList.items;
         ASSERT_GE(nodes.size(), 50u) << name;
         for (size_t i = 0; i < nodes.size(); ++i) {
-            char expected[8];
+            char expected[24];
             std::snprintf(expected, sizeof expected, "%03zu", i);
             EXPECT_EQ(nodes[i]->Name(), expected) << name;
             EXPECT_EQ(nodes[i]->transform.Parent(), &path->transform) << name;
-            if (i > 0) EXPECT_LT(rl::CompareNames(nodes[i - 1]->Name(), nodes[i]->Name()), 0) << name;
+            if (i > 0) {
+                EXPECT_LT(rl::CompareNames(nodes[i - 1]->Name(), nodes[i]->Name()), 0) << name;
+            }
         }
         // Node 0 is just past the line and the last node well before it; the grid is behind the line.
         rl::Vector3 lineFwd = finish->transform.Forward();

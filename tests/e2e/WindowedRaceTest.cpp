@@ -105,7 +105,9 @@ TEST(WindowedRace, ResultsPanelAfterTheFinishAndRestart) {
     nlohmann::json r = nlohmann::json::parse(in);
     EXPECT_TRUE(r["completed"].get<bool>());
     for (auto& racer : r["racers"])
-        if (racer["player"].get<bool>()) EXPECT_TRUE(racer["finished"].get<bool>());
+        if (racer["player"].get<bool>()) {
+            EXPECT_TRUE(racer["finished"].get<bool>());
+        }
 
     Shot results;
     results.rgba = rl::ImageFile::Read((dir / "results.png").string(), results.w, results.h);

@@ -86,7 +86,7 @@ void FixtureTrack::Build() {
     // A ring through the origin heading +X at node 0, centre (0, 0, r).
     pathContainer = world.CreateObject("pathContainer");
     for (int i = 0; i < n; ++i) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "%03d", i);
         SceneObject* node = world.CreateObject(name, &pathContainer->transform);
         double a = 2 * std::numbers::pi * i / n;

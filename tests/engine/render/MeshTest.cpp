@@ -120,7 +120,9 @@ TEST(Mesh, WideMeshesAreCutIntoChunksCoveringEveryTriangleOnce) {
                 EXPECT_LE(std::abs(d.z), chunks[c].bounds.extents.z + 1e-3f);
             }
         }
-        if (c > 0) EXPECT_GT(chunkLowest, highest) << "each chunk draws its own run of vertices";
+        if (c > 0) {
+            EXPECT_GT(chunkLowest, highest) << "each chunk draws its own run of vertices";
+        }
         lowest = std::min(lowest, chunkLowest), highest = std::max(highest, chunkHighest);
     }
     EXPECT_EQ(lowest, 0u);

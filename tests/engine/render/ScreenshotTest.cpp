@@ -50,7 +50,10 @@ TEST(RenderScreenshotChild, DrawTestScene) {
     test::RenderTestScene scene = test::BuildRenderTestScene(world);
 
     WindowLoop loop(world, *window, *gl);
-    ASSERT_EQ(loop.Run({5, -1, png}), 0);
+    WindowLoopSettings five;
+    five.frames = 5;
+    five.screenshot = png;
+    ASSERT_EQ(loop.Run(five), 0);
 
     // Where the checks look, found with the scene's own camera.
     const Camera& cam = *scene.camera;

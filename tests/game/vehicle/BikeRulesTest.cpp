@@ -91,7 +91,9 @@ TEST(BikeRules, StoppieOnlyAboveTenKmh) {
         rig.Step();
         float expected = speed > 10 ? before + speed * 0.02f - speed / 5 * 0.02f : before;
         EXPECT_NEAR(after, expected, 0.05f) << kmh;
-        if (kmh > 10) EXPECT_GT(after, 0.5f);
+        if (kmh > 10) {
+            EXPECT_GT(after, 0.5f);
+        }
     }
 }
 

@@ -54,10 +54,12 @@ TEST(TrackBuilder, PlacesNodesGridAndVolumesAlongTheLap) {
     TrackGeometry g = BuildGeometry(*d, line);
     ASSERT_GE(g.routeNodes.size(), 20u);
     for (size_t i = 0; i < g.routeNodes.size(); ++i) {
-        char name[8];
+        char name[24];
         std::snprintf(name, sizeof name, "%03zu", i);
         EXPECT_EQ(g.routeNodes[i].name, name);
-        if (i > 0) EXPECT_GT(g.routeNodes[i].lapFraction, g.routeNodes[i - 1].lapFraction);
+        if (i > 0) {
+            EXPECT_GT(g.routeNodes[i].lapFraction, g.routeNodes[i - 1].lapFraction);
+        }
     }
     EXPECT_GT(g.routeNodes.front().lapFraction, 0.0f);  // just past the line
     EXPECT_LT(g.routeNodes.back().lapFraction, 1.0f);   // the line comes after the last node
