@@ -211,15 +211,15 @@ bool NearestAccepted(const std::vector<RayCandidate>& hits, const RayFilter& fil
 bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, const RayFilter& filter,
              RaycastHit& hit) {
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
-    if (const RaySegment* seg = scene.rays.Find(from, to);
-        seg && std::none_of(seg->stale.begin(), seg->stale.end(), [&](auto* o) { return ObjectMayPass(o, filter); }))
+    RaySegment* seg = scene.rays.Find(from, to);
+    if (seg && std::none_of(seg->stale.begin(), seg->stale.end(), [&](auto* o) { return ObjectMayPass(o, filter); }))
         return NearestAccepted(seg->hits, filter, origin, direction, length, hit);
     RayCollector cb;
     cb.filter = filter;
     cb.origin = origin;
     cb.direction = direction;
     cb.length = length;
-    cb.record = scene.rays.Record(from, to);
+    cb.record = scene.rays.Record(from, to, seg);
     scene.world.rayTest(from, to, cb);
     if (cb.record) return NearestAccepted(cb.record->hits, filter, origin, direction, length, hit);
     if (!cb.found) return false;

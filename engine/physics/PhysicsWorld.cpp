@@ -140,7 +140,6 @@ size_t PhysicsWorld::ColliderCount() const { return scene_->colliders.size(); }
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world) return;
-    scene_->rays.Clear();
     s.world = this;
     s.compound = std::make_unique<btCompoundShape>(true, 0);
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass > 0 ? rb.mass : 1e-7f, nullptr, s.compound.get(), btVector3(1, 1, 1));
@@ -197,7 +196,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
     ColliderState& cs = c.State();
     if (cs.world) return;
-    scene_->rays.Clear();
     cs.world = this;
     cs.body = nullptr;
     cs.fullStamp = ~0ull;
@@ -209,6 +207,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 namespace {
 // Takes a collider out of Bullet (its static or trigger object, or its place in a compound).
 void Detach(BulletScene& scene, Collider& c) {
+    scene.rays.Clear();
     ColliderState& cs = c.State();
     if (cs.object) {
         scene.world.removeCollisionObject(cs.object.get());
@@ -222,6 +221,7 @@ void Detach(BulletScene& scene, Collider& c) {
 
 // Puts a collider into Bullet as a static or trigger object; solids on a body join its compound.
 void Attach(BulletScene& scene, Collider& c) {
+    scene.rays.Clear();
     ColliderState& cs = c.State();
     cs.layer = c.Object().Layer();
     cs.scale = c.GetTransform().LossyScale();
@@ -261,7 +261,6 @@ void Attach(BulletScene& scene, Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderState& cs = c.State();
     if (cs.world != this) return;
-    scene_->rays.Clear();
     Rigidbody* body = cs.body;
     bool solidOnBody = body && !cs.trigger && !cs.object;
     Detach(*scene_, c);
@@ -287,7 +286,6 @@ void PhysicsWorld::MassChanged(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world != this || !s.body) return;
     if (s.shapesDirty) {
-        scene_->rays.Clear();
         RebuildCompound(*scene_, rb);
     } else {
         scene_->rays.Reposed(s.body.get());  // a new mass frame re-poses the body, its bounds stay
@@ -349,13 +347,11 @@ void PhysicsWorld::Sync() {
         Vector3 scale = moved ? c->GetTransform().LossyScale() : cs.scale;
         int layer = c->Object().Layer();
         if (body != cs.body || c->isTrigger != cs.trigger || cs.fullStamp == ~0ull) {
-            sc.rays.Clear();
             Detach(sc, *c);
             cs.body = body;
             cs.trigger = c->isTrigger;
             Attach(sc, *c);
         } else if (c->ShapeSignature() != cs.signature || scale != cs.scale) {
-            sc.rays.Clear();
             Detach(sc, *c);
             Attach(sc, *c);
         } else if (layer != cs.layer) {
@@ -377,7 +373,6 @@ void PhysicsWorld::Sync() {
             sc.world.updateSingleAabb(cs.object.get());
         } else if (cs.body && ChainStamp(c->Object(), &cs.body->Object()) != cs.relativeStamp) {
             // Moved relative to its body: a solid's place in the compound, or a trigger's offset.
-            sc.rays.Clear();
             Detach(sc, *c);
             Attach(sc, *c);
         }
@@ -387,9 +382,12 @@ void PhysicsWorld::Sync() {
 
     for (Rigidbody* rb : sc.bodies) {
         BodyState& s = rb->State();
-        if (s.shapesDirty || s.massDirty) sc.rays.Clear();
-        if (s.shapesDirty) RebuildCompound(sc, *rb);
-        else if (s.massDirty) ApplyMass(*rb);
+        if (s.shapesDirty) {
+            RebuildCompound(sc, *rb);
+        } else if (s.massDirty) {
+            sc.rays.Clear();
+            ApplyMass(*rb);
+        }
     }
 }
 

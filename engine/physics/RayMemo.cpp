@@ -8,14 +8,14 @@ namespace {
 bool Same(const btVector3& a, const btVector3& b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
 }  // namespace
 
-const RaySegment* RayMemo::Find(const btVector3& from, const btVector3& to) const {
+RaySegment* RayMemo::Find(const btVector3& from, const btVector3& to) {
     for (size_t i = 0; i < used_; ++i)
         if (Same(segments_[i].from, from) && Same(segments_[i].to, to)) return &segments_[i];
     return nullptr;
 }
 
-RaySegment* RayMemo::Record(const btVector3& from, const btVector3& to) {
-    RaySegment* s = const_cast<RaySegment*>(Find(from, to));
+RaySegment* RayMemo::Record(const btVector3& from, const btVector3& to, RaySegment* found) {
+    RaySegment* s = found;
     if (!s) {
         if (used_ == kMaxSegments) return nullptr;
         if (used_ == segments_.size()) segments_.emplace_back();

@@ -28,10 +28,10 @@ struct RaySegment {
 class RayMemo {
 public:
     // The segment recorded for exactly these end points, or nullptr.
-    const RaySegment* Find(const btVector3& from, const btVector3& to) const;
-    // An empty segment to record these end points' hits into (the old one if there was one);
-    // nullptr when the memo is full.
-    RaySegment* Record(const btVector3& from, const btVector3& to);
+    RaySegment* Find(const btVector3& from, const btVector3& to);
+    // An empty segment to record these end points' hits into: `found` (what Find gave for them)
+    // emptied, or a new one; nullptr when the memo is full.
+    RaySegment* Record(const btVector3& from, const btVector3& to, RaySegment* found);
     // A body's pose or mass frame was rewritten without touching the broad phase.
     void Reposed(const btCollisionObject* body);
     // Anything else moved or changed: nothing recorded stays valid.
