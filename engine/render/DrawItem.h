@@ -2,7 +2,6 @@
 #include <cstddef>
 
 #include "engine/math/Matrix4x4.h"
-#include "engine/render/Bounds.h"
 
 namespace rl {
 
@@ -19,7 +18,6 @@ struct DrawItem {
     Matrix4x4 model;
     Drawable* owner = nullptr;
     float distance = 0;  // from the eye, for sorting
-    Bounds bounds;       // world space, filled by the culler
     bool twoSided = false;
 };
 

@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/Frustum.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -20,7 +19,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderLibrary.h"
-#include "engine/render/ShadowProjection.h"
 #include "engine/render/Texture.h"
 
 namespace rl {
@@ -206,10 +204,10 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
     Camera* previous = Camera::Current();
     Camera::SetCurrent(&camera);
     CameraView view;
-    SceneCuller::Cull(world, camera, frame_, view);
+    SceneCuller::Cull(world, camera, frame_, view, Reach());
     ++stats_.cameras;
 
-    DrawShadows(view, camera);
+    DrawShadows(view);
 
     GLuint fbo = screen_->fbo;
     if (camera.targetTexture) {
@@ -258,21 +256,23 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
     Camera::SetCurrent(previous);
 }
 
-void GlRenderer::DrawShadows(const CameraView& view, const Camera& camera) {
-    shadowValid_ = false;
-    const QualityLevelSettings& q = QualitySettings::Current();
-    Light* sun = view.sun;
-    if (!sun || sun->shadows == LightShadows::None || q.shadowResolution <= 0 || view.shadowCasters.empty()) return;
-    const int resolution = software_ ? std::min(q.shadowResolution, kSoftwareShadowResolution) : q.shadowResolution;
-    shadow_->Ensure(resolution);
+ShadowReach GlRenderer::Reach() const {
+    ShadowReach reach = ShadowReach::FromQuality();
+    if (!software_ || reach.resolution <= 0) return reach;
+    // Every shadow texel is filled on the CPU there: a smaller, nearer map, and no casters under two
+    // texels wide (they leave at most a faint dot).
+    reach.resolution = std::min(reach.resolution, kSoftwareShadowResolution);
+    reach.distance = std::min(reach.distance, kSoftwareShadowDistance);
+    reach.minCasterSize = 2 * reach.distance / float(reach.resolution);
+    return reach;
+}
 
-    Vector3 forward = camera.WorldToCameraMatrix().Inverse().MultiplyVector({0, 0, 1}).Normalized();
-    const float distance = software_ ? std::min(q.shadowDistance, kSoftwareShadowDistance) : q.shadowDistance;
-    lightViewProj_ = ShadowProjection::LightViewProj(view.eye, forward, *sun, distance, resolution);
-    // On software GL a caster must reach this (maybe smaller) box and be over two texels wide: a
-    // smaller one leaves at most a faint dot.
-    Frustum box(lightViewProj_);
-    const float twoTexels = 2 * distance / float(resolution);
+void GlRenderer::DrawShadows(const CameraView& view) {
+    shadowValid_ = false;
+    Light* sun = view.sun;
+    if (!sun || sun->shadows == LightShadows::None || view.shadowReach.resolution <= 0 || view.shadowCasters.empty()) return;
+    shadow_->Ensure(view.shadowReach.resolution);
+    lightViewProj_ = view.lightViewProj;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_->fbo);
     glViewport(0, 0, shadow_->size, shadow_->size);
@@ -289,7 +289,6 @@ void GlRenderer::DrawShadows(const CameraView& view, const Camera& camera) {
     p.Use();
     p.SetMatrix("uLightViewProj", lightViewProj_);
     for (const DrawItem& d : view.shadowCasters) {
-        if (software_ && (!box.Touches(d.bounds) || d.bounds.extents.Magnitude() * 2 < twoTexels)) continue;
         p.SetMatrix("uModel", d.model);
         DrawnMesh(d).DrawSubMesh(d.subMesh, d.chunk);
         ++stats_.drawCalls;

@@ -37,7 +37,9 @@ private:
     struct Target;
     struct ShadowMap;
     void DrawCamera(World& world, Camera& camera);
-    void DrawShadows(const CameraView& view, const Camera& camera);
+    void DrawShadows(const CameraView& view);
+    // The shadow map this renderer draws (the quality level's, smaller on software GL).
+    ShadowReach Reach() const;
     void DrawSky(World& world, Camera& camera, const CameraView& view);
     void DrawItems(World& world, const CameraView& view, const std::vector<DrawItem>& items, bool transparent, const Camera& camera);
     void SetSceneUniforms(World& world, ShaderProgram& p, const CameraView& view, const Camera& camera);

@@ -35,9 +35,15 @@ Bounds Grown(Bounds b, float by) {
 
 }  // namespace
 
-void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView& view) {
+ShadowReach ShadowReach::FromQuality() {
+    const QualityLevelSettings& q = QualitySettings::Current();
+    return {q.shadowDistance, q.shadowResolution, 0};
+}
+
+void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView& view, const ShadowReach& reach) {
     view = CameraView{};
     view.eye = camera.EyePosition();
+    view.shadowReach = reach;
     const QualityLevelSettings& q = QualitySettings::Current();
     Matrix4x4 viewMatrix = camera.WorldToCameraMatrix();
     Frustum frustum(camera.ProjectionMatrix() * viewMatrix);
@@ -60,11 +66,14 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
     if (int(points.size()) > QualitySettings::PixelLightCount()) points.resize(size_t(QualitySettings::PixelLightCount()));
     view.lights = std::move(points);
 
-    // Casters count only where they can reach the sun's shadow map (grown by a little for the
-    // renderer's own texel snapping).
-    bool shadows = view.sun && view.sun->shadows != LightShadows::None && q.shadowResolution > 0;
-    Frustum shadowBox(shadows ? ShadowProjection::LightViewProj(view.eye, forward, *view.sun, q.shadowDistance, q.shadowResolution)
-                              : Matrix4x4::Identity());
+    // Casters count only where they can reach the sun's shadow map (grown by a little against
+    // rounding at its edges) and only when they are big enough to show in it.
+    bool shadows = view.sun && view.sun->shadows != LightShadows::None && reach.resolution > 0;
+    if (shadows) view.lightViewProj = ShadowProjection::LightViewProj(view.eye, forward, *view.sun, reach.distance, reach.resolution);
+    Frustum shadowBox(view.lightViewProj);
+    auto reachesShadowMap = [&](const Bounds& box, float distance) {
+        return distance <= reach.distance && box.extents.Magnitude() * 2 >= reach.minCasterSize && shadowBox.Touches(Grown(box, 1));
+    };
     auto place = [&](DrawItem& it, bool inView, bool casts) {
         if (casts && !it.material->Transparent()) view.shadowCasters.push_back(it);
         if (inView) (it.material->Transparent() ? view.transparent : view.opaque).push_back(it);
@@ -76,7 +85,7 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
         float distance = DistanceToBox(view.eye, b);
         if (distance > q.drawDistance) continue;
         bool inView = frustum.Touches(b);
-        bool casts = shadows && d->castShadows && distance <= q.shadowDistance && shadowBox.Touches(Grown(b, 1));
+        bool casts = shadows && d->castShadows && reachesShadowMap(b, distance);
         if (!inView && !casts) continue;
         size_t first = items.size();
         if (inView) {
@@ -90,7 +99,6 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
             const std::vector<MeshChunk>* chunks = it.mesh && it.subMesh == 0 ? &it.mesh->Chunks() : nullptr;
             if (!chunks || chunks->empty()) {
                 if (it.distance == 0) it.distance = Vector3::Dot(b.center - view.eye, forward);
-                it.bounds = b;
                 place(it, inView, casts);
                 continue;
             }
@@ -100,11 +108,10 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
                 float chunkDistance = DistanceToBox(view.eye, cb);
                 if (chunkDistance > q.drawDistance) continue;
                 bool chunkInView = inView && frustum.Touches(cb);
-                bool chunkCasts = casts && chunkDistance <= q.shadowDistance && shadowBox.Touches(Grown(cb, 1));
+                bool chunkCasts = casts && reachesShadowMap(cb, chunkDistance);
                 if (!chunkInView && !chunkCasts) continue;
                 DrawItem part = it;
                 part.chunk = int(c);
-                part.bounds = cb;
                 part.distance = Vector3::Dot(cb.center - view.eye, forward);
                 place(part, chunkInView, chunkCasts);
             }

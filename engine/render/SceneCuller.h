@@ -11,6 +11,16 @@ class Camera;
 class Light;
 class World;
 
+// What the sun's shadow map covers: a box `distance` across, `resolution` texels wide (0: no
+// shadows), and the smallest caster worth drawing into it (its box's diagonal, world units).
+struct ShadowReach {
+    float distance = 0;
+    int resolution = 0;
+    float minCasterSize = 0;
+    // As the current quality level sets it.
+    static ShadowReach FromQuality();
+};
+
 // What one camera sees: its draw calls sorted for drawing (opaque front to back by material, then
 // transparent back to front) and the lights that reach them. Shared by the GL and the null
 // renderer, so headless runs cull and notify exactly as windowed ones do.
@@ -20,13 +30,17 @@ struct CameraView {
     Light* sun = nullptr;
     std::vector<Light*> lights;  // point and spot lights, nearest first, within the pixel light budget
     std::vector<DrawItem> shadowCasters;  // within the shadow distance of the eye and reaching the shadow map
+    ShadowReach shadowReach;
+    Matrix4x4 lightViewProj;  // the shadow map's projection (when there is a sun casting shadows)
     Vector3 eye;
 };
 
 class SceneCuller {
 public:
-    // Fills view for camera; calls OnWillRenderObject of listeners on every visible object.
-    static void Cull(World& world, Camera& camera, uint64_t frame, CameraView& view);
+    // Fills view for camera; calls OnWillRenderObject of listeners on every visible object. Shadow
+    // casters are picked for the renderer's shadow map (by default the quality level's).
+    static void Cull(World& world, Camera& camera, uint64_t frame, CameraView& view,
+                     const ShadowReach& reach = ShadowReach::FromQuality());
 };
 
 }  // namespace rl
