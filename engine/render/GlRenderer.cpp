@@ -374,11 +374,8 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
     const int lights = view.lights.empty() ? 0 : ShaderLibrary::kPointLights;
     for (const DrawItem& d : items) {
         ShaderKind kind = d.material->shader;
-        bool lit = kind == ShaderKind::Lit || kind == ShaderKind::LitTransparent || kind == ShaderKind::Reflective;
         bool shadowed = shadowValid_ && d.owner && d.owner->receiveShadows;
-        ShaderProgram& p = !lit ? shaders_->For(kind)
-                                : shaders_->Lit(lights | (shadowed ? ShaderLibrary::kShadows : 0) |
-                                                (kind == ShaderKind::Reflective ? ShaderLibrary::kReflective : 0));
+        ShaderProgram& p = shaders_->For(kind, lights | (shadowed ? ShaderLibrary::kShadows : 0));
         if (!p.Valid()) continue;
         if (&p != current) {
             current = &p;

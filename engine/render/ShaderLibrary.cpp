@@ -264,11 +264,11 @@ ShaderLibrary::ShaderLibrary(int shadowTaps)
 
 ShaderProgram& ShaderLibrary::Lit(int features) { return *lit_[size_t(features & (kLitVariants - 1))]; }
 
-ShaderProgram& ShaderLibrary::For(ShaderKind kind) {
+ShaderProgram& ShaderLibrary::For(ShaderKind kind, int litFeatures) {
     switch (kind) {
         case ShaderKind::Lit:
         case ShaderKind::LitTransparent:
-        case ShaderKind::Reflective: return Lit(kind == ShaderKind::Reflective ? kReflective : 0);
+        case ShaderKind::Reflective: return Lit(litFeatures | (kind == ShaderKind::Reflective ? kReflective : 0));
         case ShaderKind::Unlit:
         case ShaderKind::UnlitTransparent: return unlit_;
         case ShaderKind::Sky: return sky_;

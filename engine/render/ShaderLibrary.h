@@ -19,8 +19,9 @@ public:
 
     // shadowTaps: filtered shadow map samples per pixel, 4 (soft) or 1 (cheap).
     explicit ShaderLibrary(int shadowTaps = 4);
-    // The program for a material shader; lit kinds get the variant without point lights and shadows.
-    ShaderProgram& For(ShaderKind kind);
+    // The program for a material shader; lit kinds get the variant with the lit features asked for
+    // (reflective materials add kReflective themselves), the others ignore them.
+    ShaderProgram& For(ShaderKind kind, int litFeatures = 0);
     ShaderProgram& Lit(int features);
     ShaderProgram& ShadowDepth() { return shadow_; }
     // True when every program compiled and linked.
