@@ -77,12 +77,21 @@ void PrintResults(const Run& run) {
     std::printf("Reward: %d, stored currency: %d\n", r["reward"]["currency"].get<int>(), r["storedCurrency"].get<int>());
 }
 
-// --until-finish gives up after a generous game-time limit.
-bool RaceTimedOut(const Run& run) {
-    if (!run.options.untilFinish || run.watch.PlayerRaceEnded() || run.world.time.gameTime <= kRaceTimeLimit) return false;
+// Why a run stops after a frame, for the headless and the windowed loop alike.
+enum class RunEnd { None, RaceOver, TimedOut, NoScene };
+
+RunEnd CheckEnd(Run& run) {
+    if (SceneFailed(run)) return RunEnd::NoScene;
+    if (!run.options.untilFinish) return RunEnd::None;
+    if (run.watch.EndedFor(run.options.afterFinish)) return RunEnd::RaceOver;
+    // --until-finish gives up after a generous game-time limit.
+    if (run.watch.PlayerRaceEnded() || run.world.time.gameTime <= kRaceTimeLimit) return RunEnd::None;
     Log::Error(Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
-    return true;
+    return RunEnd::TimedOut;
 }
+
+// The exit status of a run that stopped for this reason (0 when it simply ran out).
+int EndStatus(RunEnd end) { return end == RunEnd::NoScene ? 2 : end == RunEnd::TimedOut ? 3 : 0; }
 
 // As fast as the CPU allows, on a fixed frame time, with the null renderer.
 int RunHeadless(Run& run) {
@@ -97,15 +106,16 @@ int RunHeadless(Run& run) {
     int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {
         if (options.seconds >= 0 && run.world.time.gameTime >= options.seconds) break;
-        if (options.untilFinish && run.watch.EndedFor(options.afterFinish)) break;
-        if (RaceTimedOut(run)) {
-            WriteResults(run);
-            return 3;
-        }
         run.input.BeginFrame(float(frame));
         run.world.Frame(frame);
-        if (SceneFailed(run)) return 2;
         run.watch.AfterFrame();
+        RunEnd end = CheckEnd(run);
+        if (end == RunEnd::NoScene) return EndStatus(end);
+        if (end == RunEnd::TimedOut) {
+            WriteResults(run);
+            return EndStatus(end);
+        }
+        if (end == RunEnd::RaceOver) break;
         renderer->RenderFrame(run.world);
         if (SceneManager* sm = run.world.Service<SceneManager>(); sm && sm->QuitRequested()) break;
     }
@@ -150,17 +160,11 @@ int RunWindowed(Run& run) {
     settings.screenshot = options.screenshot;
     // A screenshot with no limit at all is of the first frame.
     if (!options.screenshot.empty() && options.frames < 0 && options.seconds < 0 && !options.untilFinish) settings.frames = 1;
-    bool timedOut = false;
-    settings.stopWhen = [&run, &timedOut] {
-        if (SceneFailed(run)) return true;
-        if (!run.options.untilFinish) return false;
-        timedOut = RaceTimedOut(run);
-        return timedOut || run.watch.EndedFor(run.options.afterFinish);
-    };
+    RunEnd end = RunEnd::None;
+    settings.stopWhen = [&run, &end] { return (end = CheckEnd(run)) != RunEnd::None; };
     if (options.untilFinish && options.fastForward) settings.fastForward = [&run] { return !run.watch.PlayerRaceEnded(); };
     int status = loop.Run(settings);
-    if (timedOut) status = 3;
-    if (run.sceneState == Run::SceneState::Failed) status = 2;
+    if (EndStatus(end) != 0) status = EndStatus(end);
     if (!WriteResults(run) && status == 0) status = 1;
     // GL objects go before the context does.
     run.world.RemoveService<Renderer>();
