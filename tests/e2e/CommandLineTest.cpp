@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,9 +46,8 @@ fs::path AssetsWithADamagedScene(const fs::path& dir) {
 
 // Runs that cannot start say why and end with a non-zero status, at once.
 TEST(CommandLine, RunsThatCannotStartSayWhyAndFail) {
-    fs::path dir = fs::temp_directory_path() / ("rl-cli-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    rl::test::TempDir temp("rl-cli");
+    const fs::path& dir = temp.path;
     const std::string data = " --data-dir " + (dir / "data").string();
     const fs::path damaged = AssetsWithADamagedScene(dir);
     struct Case {
@@ -69,7 +70,6 @@ TEST(CommandLine, RunsThatCannotStartSayWhyAndFail) {
         else EXPECT_NE(o.status, 0);
         EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
     }
-    fs::remove_all(dir);
 }
 
 // Started from any folder, the game finds the assets that belong to it.

@@ -13,6 +13,7 @@
 #include "game/menu/PlayerData.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -61,16 +62,7 @@ const rl::Json& Player(const rl::Json& results) {
     return none;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("rl-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    static inline int counter = 0;
-};
+using rl::test::TempDir;
 
 }  // namespace
 

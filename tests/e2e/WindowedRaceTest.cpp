@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/ImageFile.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/XvfbChild.h"
 
 namespace {
@@ -52,9 +53,8 @@ int RunGame(const std::string& args) {
 // the HUD's panel in the top-left corner).
 TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
     if (!rl::test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    fs::path dir = fs::temp_directory_path() / ("rl-windowed-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    rl::test::TempDir temp("rl-windowed");
+    const fs::path& dir = temp.path;
     std::string common = "--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " + dir.string();
 
     ASSERT_EQ(RunGame(common + " --seconds 4.4 --screenshot " + (dir / "countdown.png").string()), 0);
@@ -86,7 +86,6 @@ TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
     for (auto& racer : r["racers"])
         if (racer["player"].get<bool>()) completion = racer["raceCompletion"].get<double>();
     EXPECT_GT(completion, 2.0) << "the player's bike rode off the grid and along the lap";
-    fs::remove_all(dir);
 }
 
 // The computer rides the player's bike through a one-lap race, skipped ahead undrawn to the finish;
@@ -94,9 +93,8 @@ TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
 // button starts the race afresh.
 TEST(WindowedRace, ResultsPanelAfterTheFinishAndRestart) {
     if (!rl::test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    fs::path dir = fs::temp_directory_path() / ("rl-windowed-results-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    rl::test::TempDir temp("rl-windowed-results");
+    const fs::path& dir = temp.path;
     ASSERT_EQ(RunGame("--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " + dir.string() +
                       " --autopilot --until-finish --fast-forward --after-finish 3.5 --screenshot " +
                       (dir / "results.png").string() + " --results " + (dir / "results.json").string()),
@@ -142,5 +140,4 @@ TEST(WindowedRace, ResultsPanelAfterTheFinishAndRestart) {
         EXPECT_EQ(racer["lap"].get<int>(), 1);
     }
     EXPECT_EQ(restarted["storedCurrency"].get<int>(), r["storedCurrency"].get<int>());
-    fs::remove_all(dir);
 }
