@@ -8,18 +8,18 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
-namespace rl {
+namespace redline {
 
 std::vector<std::string> TrackSceneNames() {
     std::vector<std::string> names;
-    auto file = Resources::ResolveAsset("Tracks/TrackList.json");
+    auto file = rl::Resources::ResolveAsset("Tracks/TrackList.json");
     if (!file) return names;
     try {
         std::ifstream in(*file);
         nlohmann::json j = nlohmann::json::parse(in);
         for (auto& n : j.at("tracks")) names.push_back(n.get<std::string>());
     } catch (const std::exception& e) {
-        Log::Error(Str("Tracks/TrackList.json: ", e.what()));
+        rl::Log::Error(rl::Str("Tracks/TrackList.json: ", e.what()));
     }
     return names;
 }
@@ -27,10 +27,10 @@ std::vector<std::string> TrackSceneNames() {
 std::vector<std::string> VehicleNames() {
     std::vector<std::string> names;
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(Resources::AssetsRoot() / "Resources" / "PlayerVehicles", ec))
+    for (auto& e : std::filesystem::directory_iterator(rl::Resources::AssetsRoot() / "Resources" / "PlayerVehicles", ec))
         if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-}  // namespace rl
+}  // namespace redline

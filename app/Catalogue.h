@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-namespace rl {
+namespace redline {
 
 // Track scene names in the game's order (assets/Tracks/TrackList.json), first track first.
 std::vector<std::string> TrackSceneNames();
 // Bike template names under assets/Resources/PlayerVehicles, sorted.
 std::vector<std::string> VehicleNames();
 
-}  // namespace rl
+}  // namespace redline

@@ -25,7 +25,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/GameComponents.h"
 
-namespace rl {
+namespace redline {
 
 namespace {
 
@@ -33,8 +33,8 @@ namespace {
 constexpr double kRaceTimeLimit = 3600;
 
 struct Run {
-    World& world;
-    Input& input;
+    rl::World& world;
+    rl::Input& input;
     RaceWatch& watch;
     const GameOptions& options;
     std::string scene;
@@ -45,9 +45,9 @@ struct Run {
 // file: the loader has said why) ends the run there instead of racing nothing until a time limit.
 bool SceneFailed(Run& run) {
     if (run.sceneState == Run::SceneState::Waiting && run.world.time.frameCount >= 1) {
-        const bool loaded = SceneManager::Of(run.world).ActiveSceneName() == run.scene;
+        const bool loaded = rl::SceneManager::Of(run.world).ActiveSceneName() == run.scene;
         run.sceneState = loaded ? Run::SceneState::Loaded : Run::SceneState::Failed;
-        if (!loaded) Log::Error(Str("The scene \"", run.scene, "\" could not be loaded"));
+        if (!loaded) rl::Log::Error(rl::Str("The scene \"", run.scene, "\" could not be loaded"));
     }
     return run.sceneState == Run::SceneState::Failed;
 }
@@ -57,7 +57,7 @@ bool WriteResults(const Run& run) {
     std::ofstream out(run.options.results);
     out << run.watch.Results(run.scene).dump(2) << "\n";
     if (!out) {
-        Log::Error(Str("Could not write the results to ", run.options.results));
+        rl::Log::Error(rl::Str("Could not write the results to ", run.options.results));
         return false;
     }
     return true;
@@ -65,7 +65,7 @@ bool WriteResults(const Run& run) {
 
 // Prints the finishing order, for demos without a window.
 void PrintResults(const Run& run) {
-    Json r = run.watch.Results(run.scene);
+    rl::Json r = run.watch.Results(run.scene);
     std::printf("%s, %s: %s after %.1f s\n", r["scene"].get<std::string>().c_str(), r["raceType"].get<std::string>().c_str(),
                 r["completed"].get<bool>() ? "race complete" : "race not complete", r["simulatedSeconds"].get<double>());
     std::printf("%-4s %-20s %-14s %-10s %-10s %s\n", "Pos", "Rider", "Bike", "Best lap", "Total", "");
@@ -86,7 +86,7 @@ RunEnd CheckEnd(Run& run) {
     if (run.watch.EndedFor(run.options.afterFinish)) return RunEnd::RaceOver;
     // --until-finish gives up after a generous game-time limit.
     if (run.watch.PlayerRaceEnded() || run.world.time.gameTime <= kRaceTimeLimit) return RunEnd::None;
-    Log::Error(Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
+    rl::Log::Error(rl::Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
     return RunEnd::TimedOut;
 }
 
@@ -97,11 +97,11 @@ int EndStatus(RunEnd end) { return end == RunEnd::NoScene ? 2 : end == RunEnd::T
 int RunHeadless(Run& run) {
     const GameOptions& options = run.options;
     if (!options.screenshot.empty()) {
-        Log::Error("--screenshot needs a window; it cannot be used with --headless");
+        rl::Log::Error("--screenshot needs a window; it cannot be used with --headless");
         return 2;
     }
-    Screen::SetSize(options.width, options.height);
-    Renderer* renderer = run.world.AddService<Renderer>(std::make_unique<NullRenderer>());
+    rl::Screen::SetSize(options.width, options.height);
+    rl::Renderer* renderer = run.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>());
     const double frame = 1.0 / 60.0;
     int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {
@@ -117,9 +117,9 @@ int RunHeadless(Run& run) {
         }
         if (end == RunEnd::RaceOver) break;
         renderer->RenderFrame(run.world);
-        if (SceneManager* sm = run.world.Service<SceneManager>(); sm && sm->QuitRequested()) break;
+        if (rl::SceneManager* sm = run.world.Service<rl::SceneManager>(); sm && sm->QuitRequested()) break;
     }
-    Log::Info(Str("Ran ", run.world.time.frameCount, " frames, ", run.world.time.gameTime, " s of game time"));
+    rl::Log::Info(rl::Str("Ran ", run.world.time.frameCount, " frames, ", run.world.time.gameTime, " s of game time"));
     if (run.watch.HasRace()) PrintResults(run);
     return WriteResults(run) ? 0 : 1;
 }
@@ -134,27 +134,27 @@ bool DisplayAvailable() {
 // A window on the real clock, drawn with GL. Returns -1 when no window could be opened.
 int RunWindowed(Run& run) {
     const GameOptions& options = run.options;
-    WindowSettings ws;
+    rl::WindowSettings ws;
     ws.width = options.width;
     ws.height = options.height;
     ws.fullscreen = options.fullscreen;
     // A screenshot run should not wait for the display's refresh.
     ws.vsync = options.screenshot.empty();
-    std::unique_ptr<Window> window = Window::Open(ws);
+    std::unique_ptr<rl::Window> window = rl::Window::Open(ws);
     if (!window) return -1;
     ConnectInput(run.input, *window);
-    Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
-    auto* gl = new GlRenderer();
-    Renderer* renderer = run.world.AddService<Renderer>(std::unique_ptr<Renderer>(gl));
+    rl::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+    auto* gl = new rl::GlRenderer();
+    rl::Renderer* renderer = run.world.AddService<rl::Renderer>(std::unique_ptr<rl::Renderer>(gl));
     if (!gl->Ready()) {
-        run.world.RemoveService<Renderer>();
+        run.world.RemoveService<rl::Renderer>();
         return -1;
     }
-    UiRenderer::AttachTo(run.world, *renderer);
-    WindowLoop loop(run.world, *window, *renderer);
+    rl::UiRenderer::AttachTo(run.world, *renderer);
+    rl::WindowLoop loop(run.world, *window, *renderer);
     loop.beforeEvents = [&run](float dt) { run.input.BeginFrame(dt); };
     loop.afterFrame = [&run] { run.watch.AfterFrame(); };
-    WindowLoopSettings settings;
+    rl::WindowLoopSettings settings;
     settings.frames = options.frames;
     settings.seconds = options.seconds;
     settings.screenshot = options.screenshot;
@@ -167,7 +167,7 @@ int RunWindowed(Run& run) {
     if (EndStatus(end) != 0) status = EndStatus(end);
     if (!WriteResults(run) && status == 0) status = 1;
     // GL objects go before the context does.
-    run.world.RemoveService<Renderer>();
+    run.world.RemoveService<rl::Renderer>();
     run.world.DestroyAllButKept();
     return status;
 }
@@ -175,35 +175,35 @@ int RunWindowed(Run& run) {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-    LogLevel level = LogLevel::Info;
-    Log::ParseLevel(options.logLevel, level);
-    Log::SetLevel(level);
-    if (options.seed >= 0) Random::Seed(uint64_t(options.seed));
+    rl::LogLevel level = rl::LogLevel::Info;
+    rl::Log::ParseLevel(options.logLevel, level);
+    rl::Log::SetLevel(level);
+    if (options.seed >= 0) rl::Random::Seed(uint64_t(options.seed));
 
-    RegisterEngineComponents();
+    rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
     if (options.listVehicles || options.listScenes) {
         for (const std::string& n : options.listVehicles ? VehicleNames() : TrackSceneNames()) std::printf("%s\n", n.c_str());
         return 0;
     }
-    QualityLevel quality;
-    if (EnumFromString(options.quality, quality)) QualitySettings::SetLevel(quality);
+    rl::QualityLevel quality;
+    if (rl::EnumFromString(options.quality, quality)) rl::QualitySettings::SetLevel(quality);
 
     OpenStore(options);
     if (!WriteRacePreferences(options)) return 2;
 
-    World world;
+    rl::World world;
     // Sound only with a window; headless runs (tests, CI) use the silent device.
-    world.AddService(AudioSystem::Create(options.headless ? AudioSystem::DeviceChoice::Null : AudioSystem::DeviceChoice::Default));
-    SceneManager& scenes = SceneManager::Of(world);
+    world.AddService(rl::AudioSystem::Create(options.headless ? rl::AudioSystem::DeviceChoice::Null : rl::AudioSystem::DeviceChoice::Default));
+    rl::SceneManager& scenes = rl::SceneManager::Of(world);
     std::vector<std::string> tracks = TrackSceneNames();
     std::string scene = !options.scene.empty() ? options.scene : (tracks.empty() ? std::string() : tracks.front());
     if (scene.empty() || !scenes.SceneExists(scene)) {
-        Log::Error(Str("There is no scene \"", scene, "\" (see --list-scenes)"));
+        rl::Log::Error(rl::Str("There is no scene \"", scene, "\" (see --list-scenes)"));
         return 2;
     }
     scenes.LoadScene(scene);
-    Input& input = AddInput(world, options);
+    rl::Input& input = AddInput(world, options);
     RaceWatch watch(world, options.autopilot);
     Run run{world, input, watch, options, scene};
     if (options.headless) return RunHeadless(run);
@@ -211,7 +211,7 @@ int RunGame(const GameOptions& options) {
     if (status >= 0) return status;
     if (!options.screenshot.empty()) return 2;
     std::fprintf(stderr, "No display could be opened: running the headless demo race instead (use --headless to ask for it).\n");
-    world.RemoveService<Renderer>();
+    world.RemoveService<rl::Renderer>();
     GameOptions demo = options;
     if (demo.frames < 0 && demo.seconds < 0) {
         demo.autopilot = true;  // nobody at the keys: the computer rides the player's bike to the finish
@@ -222,4 +222,4 @@ int RunGame(const GameOptions& options) {
     return RunHeadless(demoRun);
 }
 
-}  // namespace rl
+}  // namespace redline

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-namespace rl {
+namespace redline {
 
 void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without a window or sound, as fast as possible");
@@ -44,4 +44,4 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--results", o.results, "Write the race results as JSON to this file");
 }
 
-}  // namespace rl
+}  // namespace redline

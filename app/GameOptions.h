@@ -7,7 +7,7 @@ namespace CLI {
 class App;
 }
 
-namespace rl {
+namespace redline {
 
 // Everything the command line can set; the one place options are declared.
 struct GameOptions {
@@ -41,4 +41,4 @@ struct GameOptions {
 
 void AddOptions(CLI::App& cli, GameOptions& options);
 
-}  // namespace rl
+}  // namespace redline

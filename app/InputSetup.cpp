@@ -8,24 +8,24 @@
 #include "engine/platform/Window.h"
 #include "engine/scene/Resources.h"
 
-namespace rl {
+namespace redline {
 
-Input& AddInput(World& world, const GameOptions& options) {
-    Input* input = world.AddService(std::make_unique<Input>());
-    input->LoadConfigFile((Resources::AssetsRoot() / "Input" / "InputConfig.json").string());
+rl::Input& AddInput(rl::World& world, const GameOptions& options) {
+    rl::Input* input = world.AddService(std::make_unique<rl::Input>());
+    input->LoadConfigFile((rl::Resources::AssetsRoot() / "Input" / "InputConfig.json").string());
     if (!options.inputScript.empty())
-        world.AddService(std::make_unique<InputScript>(InputScript::LoadFile(options.inputScript)));
+        world.AddService(std::make_unique<rl::InputScript>(rl::InputScript::LoadFile(options.inputScript)));
     return *input;
 }
 
-void ConnectInput(Input& input, Window& window) {
+void ConnectInput(rl::Input& input, rl::Window& window) {
     input.SetScreenSize(window.DrawableWidth(), window.DrawableHeight(),
                         window.Width() > 0 ? float(window.DrawableWidth()) / float(window.Width()) : 1.0f);
     std::string mappings;
     if (!input.Config().controllerMappings.empty())
-        mappings = (Resources::AssetsRoot() / input.Config().controllerMappings).string();
+        mappings = (rl::Resources::AssetsRoot() / input.Config().controllerMappings).string();
     input.StartDevices(mappings);
     window.AddEventListener([&input](const SDL_Event& e) { input.HandleEvent(e); });
 }
 
-}  // namespace rl
+}  // namespace redline

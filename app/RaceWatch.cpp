@@ -9,11 +9,11 @@
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 
-namespace rl {
+namespace redline {
 
 namespace {
-Pelotan::Statistics* PlayerStats(const World& w) {
-    SceneObject* player = w.FindWithTag("Player");
+Pelotan::Statistics* PlayerStats(const rl::World& w) {
+    rl::SceneObject* player = w.FindWithTag("Player");
     return player ? player->GetComponent<Pelotan::Statistics>() : nullptr;
 }
 }  // namespace
@@ -45,17 +45,17 @@ bool RaceWatch::PlayerRaceEnded() const {
     return race && race->_raceType == Pelotan::RaceType::TimeTrial && stats->lap > race->totalLaps;
 }
 
-Json RaceWatch::Results(const std::string& sceneName) const {
-    Json doc = Json::object();
+rl::Json RaceWatch::Results(const std::string& sceneName) const {
+    rl::Json doc = rl::Json::object();
     auto* race = world_.FindObjectOfType<Pelotan::RaceManager>();
     doc["scene"] = sceneName;
-    doc["raceType"] = race ? EnumToString(race->_raceType) : "";
+    doc["raceType"] = race ? rl::EnumToString(race->_raceType) : "";
     doc["completed"] = PlayerRaceEnded();
     doc["simulatedSeconds"] = world_.time.gameTime;
-    Json racers = Json::array();
+    rl::Json racers = rl::Json::array();
     std::vector<Pelotan::Statistics*> all = world_.FindObjectsOfType<Pelotan::Statistics>();
     std::stable_sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->rank < b->rank; });
-    Json reward = {{"currency", 0}, {"vehicleUnlock", ""}, {"trackUnlock", ""}};
+    rl::Json reward = {{"currency", 0}, {"vehicleUnlock", ""}, {"trackUnlock", ""}};
     for (Pelotan::Statistics* s : all) {
         bool isPlayer = s->Object().CompareTag("Player");
         auto* progress = s->GetComponent<Pelotan::ProgressTracker>();
@@ -86,8 +86,8 @@ Json RaceWatch::Results(const std::string& sceneName) const {
     }
     doc["racers"] = racers;
     doc["reward"] = reward;
-    doc["storedCurrency"] = Prefs::Instance().GetInt("Currency", 0);
+    doc["storedCurrency"] = rl::Prefs::Instance().GetInt("Currency", 0);
     return doc;
 }
 
-}  // namespace rl
+}  // namespace redline

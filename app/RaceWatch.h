@@ -7,16 +7,17 @@
 namespace Pelotan {
 class Statistics;
 }
-
 namespace rl {
-
 class World;
+}
+
+namespace redline {
 
 // Looks after a race run from the command line: hands the player's bike to the computer driver when
 // asked (--autopilot), tells when the player's race has ended, and writes the results file.
 class RaceWatch {
 public:
-    RaceWatch(World& world, bool autopilot) : world_(world), autopilot_(autopilot) {}
+    RaceWatch(rl::World& world, bool autopilot) : world_(world), autopilot_(autopilot) {}
 
     // After every frame.
     void AfterFrame();
@@ -26,15 +27,15 @@ public:
     bool EndedFor(double seconds) const;
     bool HasRace() const;
     // The stable results document (scene, race type, racers, reward, stored currency).
-    Json Results(const std::string& sceneName) const;
+    rl::Json Results(const std::string& sceneName) const;
 
 private:
-    World& world_;
+    rl::World& world_;
     bool autopilot_;
     double endedAt_ = -1;  // game time of the first frame that saw the player's race ended
     // The player's racer, looked up again only once it is gone (a restart makes a new one).
     Pelotan::Statistics* Player() const;
-    mutable Ref<Pelotan::Statistics> player_;
+    mutable rl::Ref<Pelotan::Statistics> player_;
 };
 
-}  // namespace rl
+}  // namespace redline

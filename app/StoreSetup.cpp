@@ -6,17 +6,17 @@
 #include "engine/prefs/Prefs.h"
 #include "game/menu/PlayerData.h"
 
-namespace rl {
+namespace redline {
 
 void OpenStore(const GameOptions& options) {
-    Prefs& prefs = Prefs::Instance();
-    prefs.Open(options.dataDir.empty() ? Prefs::DefaultDataDir() : options.dataDir);
+    rl::Prefs& prefs = rl::Prefs::Instance();
+    prefs.Open(options.dataDir.empty() ? rl::Prefs::DefaultDataDir() : options.dataDir);
     Pelotan::PlayerData::LoadCurrency();
 }
 
 namespace {
 // "int:5", "float:0.5", "text:abc" force a kind; otherwise integers, then numbers, then text.
-void WritePref(Prefs& prefs, const std::string& key, const std::string& value) {
+void WritePref(rl::Prefs& prefs, const std::string& key, const std::string& value) {
     auto forced = [&](const char* prefix) { return value.rfind(prefix, 0) == 0; };
     if (forced("int:")) return void(prefs.SetInt(key, std::atoi(value.c_str() + 4)));
     if (forced("float:")) return void(prefs.SetFloat(key, float(std::atof(value.c_str() + 6))));
@@ -31,7 +31,7 @@ void WritePref(Prefs& prefs, const std::string& key, const std::string& value) {
 }  // namespace
 
 bool WriteRacePreferences(const GameOptions& o) {
-    Prefs& prefs = Prefs::Instance();
+    rl::Prefs& prefs = rl::Prefs::Instance();
     if (!o.raceType.empty()) prefs.SetString("RaceType", o.raceType);
     if (!o.difficulty.empty()) prefs.SetString("AiDifficulty", o.difficulty);
     if (!o.vehicle.empty()) prefs.SetString("PlayerVehicle", o.vehicle);
@@ -42,7 +42,7 @@ bool WriteRacePreferences(const GameOptions& o) {
     for (const std::string& kv : o.prefs) {
         size_t eq = kv.find('=');
         if (eq == std::string::npos || eq == 0) {
-            Log::Error(Str("--pref \"", kv, "\" is not KEY=VALUE"));
+            rl::Log::Error(rl::Str("--pref \"", kv, "\" is not KEY=VALUE"));
             return false;
         }
         WritePref(prefs, kv.substr(0, eq), kv.substr(eq + 1));
@@ -50,4 +50,4 @@ bool WriteRacePreferences(const GameOptions& o) {
     return true;
 }
 
-}  // namespace rl
+}  // namespace redline

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/GameOptions.h"
 
-namespace rl {
+namespace redline {
 
 // Opens the stored preferences (--data-dir or the user's data folder) and loads the currency as the
 // game's first scene does, so a first start writes 1000.
@@ -10,4 +10,4 @@ void OpenStore(const GameOptions& options);
 // when a --pref is not KEY=VALUE.
 bool WriteRacePreferences(const GameOptions& options);
 
-}  // namespace rl
+}  // namespace redline

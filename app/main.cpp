@@ -5,13 +5,13 @@
 #include "app/GameApp.h"
 
 int main(int argc, char** argv) {
-    rl::GameOptions options;
+    redline::GameOptions options;
     CLI::App cli{"Redline Moto - motorbike racing"};
-    rl::AddOptions(cli, options);
+    redline::AddOptions(cli, options);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
-    return rl::RunGame(options);
+    return redline::RunGame(options);
 }

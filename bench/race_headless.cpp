@@ -83,7 +83,7 @@ RaceFigures RunRace(const std::string& track, int laps, double secondsLimit) {
     fs::path dir = fs::temp_directory_path() / ("rl-bench-race-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    rl::GameOptions o;
+    redline::GameOptions o;
     o.dataDir = dir.string();
     o.raceType = "Circuit";
     o.opponents = kOpponents;
@@ -91,12 +91,12 @@ RaceFigures RunRace(const std::string& track, int laps, double secondsLimit) {
     o.vehicle = "Falcon600";
     o.difficulty = "Hard";
     rl::Random::Seed(7);  // the same race every run
-    rl::OpenStore(o);
-    if (!rl::WriteRacePreferences(o)) std::fprintf(stderr, "could not write the race preferences for %s\n", track.c_str());
+    redline::OpenStore(o);
+    if (!redline::WriteRacePreferences(o)) std::fprintf(stderr, "could not write the race preferences for %s\n", track.c_str());
     {
         rl::World world;
         world.MakeCurrent();
-        rl::RaceWatch watch(world, /*autopilot=*/true);
+        redline::RaceWatch watch(world, /*autopilot=*/true);
         // The switch happens at the end of the frame the load was asked in.
         double t0 = WallSeconds();
         rl::SceneManager::Of(world).LoadScene(track);

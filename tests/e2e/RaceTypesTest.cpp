@@ -25,7 +25,7 @@ rl::Json RunRace(const std::string& dataDir, const std::string& scene, const std
                  int laps, bool untilEveryoneFinished = false) {
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
-    rl::GameOptions o;
+    redline::GameOptions o;
     o.dataDir = dataDir;
     o.raceType = raceType;
     o.opponents = opponents;
@@ -33,12 +33,12 @@ rl::Json RunRace(const std::string& dataDir, const std::string& scene, const std
     o.vehicle = "Falcon600";
     o.difficulty = "Hard";
     rl::Random::Seed(7);  // the same opponents and the same race every run
-    rl::OpenStore(o);
-    EXPECT_TRUE(rl::WriteRacePreferences(o));
+    redline::OpenStore(o);
+    EXPECT_TRUE(redline::WriteRacePreferences(o));
     rl::World world;
     world.MakeCurrent();
     rl::SceneManager::Of(world).LoadScene(scene);
-    rl::RaceWatch watch(world, /*autopilot=*/true);
+    redline::RaceWatch watch(world, /*autopilot=*/true);
     const double frame = 1.0 / 60.0;
     auto everyoneDone = [&] {
         auto racers = world.FindObjectsOfType<Pelotan::Statistics>();

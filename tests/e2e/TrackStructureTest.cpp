@@ -17,7 +17,7 @@
 TEST(TrackStructure, EveryTrackHasWhatARaceNeeds) {
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
-    std::vector<std::string> tracks = rl::TrackSceneNames();
+    std::vector<std::string> tracks = redline::TrackSceneNames();
     ASSERT_EQ(tracks.size(), 3u);
     for (const std::string& name : tracks) {
         rl::World world(true);  // no calls: only the authored data

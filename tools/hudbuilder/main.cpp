@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(assets / "Resources" / "HUD");
     if (!rl::SceneFile::WriteFile(rl::SceneFile::SaveTemplate(*hud), assets / "Resources" / "HUD" / "RaceHUD.json")) return 1;
 
-    const std::vector<std::string> tracks = rl::TrackSceneNames();
+    const std::vector<std::string> tracks = redline::TrackSceneNames();
     if (tracks.empty()) {
         rl::Log::Error("hudbuilder: no tracks listed in Tracks/TrackList.json; the menu's Race button needs one");
         return 1;
