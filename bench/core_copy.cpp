@@ -47,11 +47,11 @@ rl::SceneObject* BuildTemplate(rl::World& templates) {
 
 void CopyTemplate(benchmark::State& state) {
     rl::World templates(true);
-    rl::SceneObject* prefab = BuildTemplate(templates);
+    rl::SceneObject* templateRoot = BuildTemplate(templates);
     rl::World world;
     world.Frame(0);
     for (auto _ : state) {
-        rl::SceneObject* copy = world.Instantiate(*prefab);
+        rl::SceneObject* copy = world.Instantiate(*templateRoot);
         benchmark::DoNotOptimize(copy);
         state.PauseTiming();
         world.DestroyImmediate(copy);

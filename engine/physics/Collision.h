@@ -22,7 +22,7 @@ struct ContactPoint {
 struct Collision {
     Ref<Collider> collider;        // the other collider
     Ref<Rigidbody> rigidbody;      // the other collider's body, if any
-    Ref<SceneObject> gameObject;   // the other body's object, else the other collider's object
+    Ref<SceneObject> sceneObject;  // the other body's object, else the other collider's object
     Vector3 relativeVelocity;      // this body's velocity minus the other's, before the contact
     std::vector<ContactPoint> contacts;
 };

@@ -84,7 +84,7 @@ Collision RecordFor(const Collider& self, Collider& other, const std::vector<Con
     col.collider.Reset(&other);
     Rigidbody* rb = other.State().body;
     col.rigidbody.Reset(rb);
-    col.gameObject.Reset(rb ? &rb->Object() : &other.Object());
+    col.sceneObject.Reset(rb ? &rb->Object() : &other.Object());
     col.relativeVelocity = VelocityOf(self) - VelocityOf(other);
     col.contacts = contacts;
     return col;

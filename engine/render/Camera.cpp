@@ -31,7 +31,7 @@ void Camera::SetCurrent(Camera* c) { current = c; }
 
 Camera* Camera::Main(World& world) {
     for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->Enabled() && c->Object().CompareTag("MainCamera")) return c;
+        if (c->Enabled() && c->Object().CompareTag(kMainViewTag)) return c;
     return nullptr;
 }
 

@@ -46,7 +46,9 @@ public:
     // The camera that is drawing right now (during OnWillRenderObject), or none.
     static Camera* Current();
     static void SetCurrent(Camera* c);
-    // The first enabled camera tagged "MainCamera", or none.
+    // The tag that marks a scene's main view; Main finds the first enabled camera carrying it.
+    static constexpr const char* kMainViewTag = "MainView";
+    // The first enabled camera tagged kMainViewTag, or none.
     static Camera* Main(World& world);
     // Enabled cameras on active objects, by depth (then creation).
     static std::vector<Camera*> AllCameras(World& world);

@@ -101,7 +101,7 @@ void Dropdown::Show() {
         items_.emplace_back(&item->Object());
     }
     if (EventSystem* es = EventSystem::Current(GetWorld()))
-        if (value >= 0 && size_t(value) < items_.size()) es->SetSelectedGameObject(items_[size_t(value)].Get());
+        if (value >= 0 && size_t(value) < items_.size()) es->SetSelected(items_[size_t(value)].Get());
 }
 
 void Dropdown::Hide() {

@@ -47,7 +47,7 @@ SceneObject* EventSystem::CurrentSelected() const {
     return s && s->ActiveInHierarchy() ? s : nullptr;
 }
 
-void EventSystem::SetSelectedGameObject(SceneObject* obj) {
+void EventSystem::SetSelected(SceneObject* obj) {
     SceneObject* old = selected_.Get();
     if (old == obj) return;
     selected_.Reset(obj);
@@ -55,7 +55,7 @@ void EventSystem::SetSelectedGameObject(SceneObject* obj) {
     if (obj && selected_.Get() == obj) ExecuteEvents::Execute<ISelectHandler>(obj, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+bool EventSystem::IsPointerOverWidget(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it != pointers_.end() && it->second.pointerCurrentRaycast.Get() != nullptr;
 }
@@ -145,7 +145,7 @@ void EventSystem::Press(PointerEventData& d, SceneObject* hit) {
     d.pressPosition = d.position;
     d.rawPointerPress.Reset(hit);
     // Pressing elsewhere than the selected object drops the selection.
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != CurrentSelected()) SetSelectedGameObject(nullptr);
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != CurrentSelected()) SetSelected(nullptr);
     SceneObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     double now = GetTime().unscaledTime;
@@ -231,7 +231,7 @@ void EventSystem::ProcessNavigation(Input& in) {
                     break;
                 }
         }
-        SetSelectedGameObject(start);
+        SetSelected(start);
         return;
     }
     AxisEventData e{dir, {h, v}};

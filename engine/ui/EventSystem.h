@@ -34,9 +34,9 @@ public:
     static EventSystem* Current(const World& world);
 
     SceneObject* CurrentSelected() const;
-    void SetSelectedGameObject(SceneObject* obj);
+    void SetSelected(SceneObject* obj);
     // Whether the pointer (-1 the mouse, else a finger) is over a UI graphic.
-    bool IsPointerOverGameObject(int pointerId = -1) const;
+    bool IsPointerOverWidget(int pointerId = -1) const;
     const PointerEventData* Pointer(int pointerId) const;
 
     // One pointer's state this frame; OnUpdate calls it for the mouse and every finger, tests may too.

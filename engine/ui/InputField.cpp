@@ -57,7 +57,7 @@ void InputField::ActivateInputField() {
     caret_ = text.size();
     focusTime_ = GetTime().unscaledTime;
     focusFrame_ = GetTime().frameCount;
-    if (EventSystem* es = EventSystem::Current(GetWorld()); es && es->CurrentSelected() != &Object()) es->SetSelectedGameObject(&Object());
+    if (EventSystem* es = EventSystem::Current(GetWorld()); es && es->CurrentSelected() != &Object()) es->SetSelected(&Object());
     Refresh();
 }
 

@@ -32,7 +32,7 @@ Selectable::State Selectable::CurrentState() const {
 }
 
 void Selectable::Select() {
-    if (EventSystem* es = EventSystem::Current(GetWorld())) es->SetSelectedGameObject(&Object());
+    if (EventSystem* es = EventSystem::Current(GetWorld())) es->SetSelected(&Object());
 }
 
 void Selectable::OnCreate() {
@@ -58,7 +58,7 @@ void Selectable::OnUpdate() { UpdateTint(); }
 void Selectable::OnDisable() {
     pointerInside_ = pointerDown_ = false;
     if (hasSelection_)
-        if (EventSystem* es = EventSystem::Current(GetWorld()); es && es->CurrentSelected() == &Object()) es->SetSelectedGameObject(nullptr);
+        if (EventSystem* es = EventSystem::Current(GetWorld()); es && es->CurrentSelected() == &Object()) es->SetSelected(nullptr);
     hasSelection_ = false;
     if (Graphic* g = targetGraphic.Get()) g->tint = Color::White();
 }

@@ -330,7 +330,7 @@ float OpponentControl::PositionDifference(const rl::Vector3& a, const rl::Vector
 // ---- contacts and zones ------------------------------------------------------------------------------------
 
 void OpponentControl::OnCollisionEnter(const rl::Collision& collision) {
-    rl::SceneObject* other = collision.gameObject.Get();
+    rl::SceneObject* other = collision.sceneObject.Get();
     if (!other || !other->transform.Root().Object().GetComponent<Statistics>()) return;
     const rl::Vector3 toOther = other->transform.Position() - GetTransform().Position();
     if (rl::Vector3::Angle(GetTransform().Forward(), toOther) < 90) StartOvertake(other);

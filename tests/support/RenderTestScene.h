@@ -85,8 +85,8 @@ inline RenderTestScene BuildRenderTestScene(World& w) {
     rs.fogDensity = 0.012f;
     rs.ambientLight = {0.45f, 0.50f, 0.58f, 1};
 
-    SceneObject* cam = w.CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
+    SceneObject* cam = w.CreateObject("MainView");
+    cam->SetTag(Camera::kMainViewTag);
     cam->transform.SetPosition({0, 3, -10});
     cam->transform.LookAt({0, 1, 2});
     s.camera = cam->AddComponent<Camera>();

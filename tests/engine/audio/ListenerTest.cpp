@@ -42,7 +42,7 @@ TEST_F(AudioWorld, TheListenerMovesWithItsObject) {
 
 TEST_F(AudioWorld, ASecondListenerIsIgnoredWithAWarning) {
     LogCapture log;
-    AudioListener* first = Listener("Main Camera");
+    AudioListener* first = Listener("View Camera");
     AudioListener* second = Listener("Spare Camera");
     first->Object().transform.SetPosition({1, 2, 3});
     second->Object().transform.SetPosition({7, 7, 7});
@@ -51,7 +51,7 @@ TEST_F(AudioWorld, ASecondListenerIsIgnoredWithAWarning) {
     EXPECT_FALSE(second->IsActiveListener());
     ExpectNear(audio->Listener().position, {1, 2, 3});
     EXPECT_TRUE(log.ContainsExactly(
-        "Audio: more than one audio listener; the one on \"Spare Camera\" is ignored while the one on \"Main Camera\" is active"));
+        "Audio: more than one audio listener; the one on \"Spare Camera\" is ignored while the one on \"View Camera\" is active"));
 
     // Once the first goes, the remaining one is the only listener and takes over.
     world.Destroy(&first->Object());

@@ -123,10 +123,10 @@ TEST_F(Lifecycle, CopyRunsCreationAndEnableBeforeReturningAndFirstFrameNextPass)
 class Spawner : public Component {
     RL_COMPONENT(Spawner)
 public:
-    const SceneObject* prefab = nullptr;
+    const SceneObject* templateRoot = nullptr;
     SceneObject* spawned = nullptr;
     void OnFirstFrame() override {
-        spawned = GetWorld().Instantiate(*prefab);
+        spawned = GetWorld().Instantiate(*templateRoot);
         test::Journal().push_back("spawned");
     }
 };
@@ -136,7 +136,7 @@ TEST_F(Lifecycle, CopyMadeInAFirstFrameCallGetsItsFirstFrameInTheSamePass) {
     SceneObject* t = templates.CreateObject("Racer");
     t->AddComponent<Recorder>();
     Spawner* s = world.CreateObject("Race")->AddComponent<Spawner>();
-    s->prefab = t;
+    s->templateRoot = t;
     world.Frame(0);
     EXPECT_EQ(TakeJournal(), (Lines{"Racer(Clone)#0:Create", "Racer(Clone)#0:Enable", "spawned",
                                     "Racer(Clone)#0:FirstFrame", "Racer(Clone)#0:Update", "Racer(Clone)#0:Late"}));

@@ -100,7 +100,7 @@ TEST_F(CameraFixture, AllCamerasAreSortedByDepthAndMainNeedsTheTag) {
     EXPECT_EQ(all[0], b);
     EXPECT_EQ(all[1], cam);
     EXPECT_EQ(Camera::Main(world), nullptr);
-    cam->Object().SetTag("MainCamera");
+    cam->Object().SetTag(Camera::kMainViewTag);
     EXPECT_EQ(Camera::Main(world), cam);
 }
 

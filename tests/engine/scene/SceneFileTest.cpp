@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/EngineComponents.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/LayerNames.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
@@ -222,6 +224,18 @@ TEST_F(SceneFileTest, AFailedLoadKeepsWhatWasAlreadyThereAndReportsEveryProblem)
     ASSERT_EQ(w.ObjectCount(), 1u);
     EXPECT_EQ(w.Roots()[0]->Name(), "Old");
     EXPECT_TRUE(Recorder::Journal().empty());
+}
+
+TEST_F(SceneFileTest, OldMainViewTagReadsUnderItsCurrentName) {
+    RegisterEngineComponents();
+    World w;
+    auto r = SceneFile::LoadSceneText(
+        w, R"({"objects": [{"name": "Old", "tag": "MainCamera", "components": [{"type": "Camera"}]}, {"name": "Other", "tag": "Player"}]})",
+        "old.json");
+    ASSERT_TRUE(r.ok()) << r.errors.front();
+    EXPECT_EQ(Named(w, "Old")->Tag(), Camera::kMainViewTag);
+    EXPECT_EQ(Named(w, "Other")->Tag(), "Player");
+    EXPECT_EQ(Camera::Main(w), Named(w, "Old")->GetComponent<Camera>());
 }
 
 TEST_F(SceneFileTest, LayerNamesLoadFromTheProjectFile) {

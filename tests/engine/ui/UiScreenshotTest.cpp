@@ -49,7 +49,7 @@ TEST(UiScreenshotChild, DrawSampleScreen) {
     input->SetScreenSize(kWidth, kHeight);
     UiRenderer& ui = UiRenderer::AttachTo(world, *gl);
 
-    SceneObject* camObj = world.CreateObject("Main Camera");
+    SceneObject* camObj = world.CreateObject("View Camera");
     auto* cam = camObj->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = {0.16f, 0.22f, 0.30f, 1};

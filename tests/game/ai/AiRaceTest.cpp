@@ -29,7 +29,7 @@ public:
     int walls = 0;
     int racers = 0;
     void OnCollisionEnter(const rl::Collision& c) override {
-        rl::SceneObject* other = c.gameObject.Get();
+        rl::SceneObject* other = c.sceneObject.Get();
         if (!other) return;
         if (other->Name() == "Barrier") ++walls;
         else if (other->transform.Root().Object().GetComponent<Statistics>()) ++racers;
