@@ -43,8 +43,6 @@ struct RoutineRecord {
     bool cancelled = false;
 };
 
-// All live scene objects with their clocks and the frame schedule. One world runs the game; tests
-// make their own; templates are kept in a dormant world whose objects never get calls.
 // Where a frame's time went, summed over frames (benchmarks switch it on; see World::passTimes).
 struct FramePassTimes {
     double physicsSeconds = 0;  // the fixed steps: components' physics-step calls and the services' steps
@@ -52,6 +50,8 @@ struct FramePassTimes {
     double frameSeconds = 0;    // whole frames (all three on the steady clock)
 };
 
+// All live scene objects with their clocks and the frame schedule. One world runs the game; tests
+// make their own; templates are kept in a dormant world whose objects never get calls.
 class World {
 public:
     explicit World(bool dormant = false);

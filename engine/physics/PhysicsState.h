@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/WheelHit.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -72,6 +73,18 @@ struct ColliderState {
     bool trigger = false;
     bool inWorld = false;
     bool reported = false;  // "cannot move" error logged once
+};
+
+// What the wheel step keeps between steps; game code reads it through WheelCollider's getters.
+struct WheelState {
+    float omega = 0;                // spin, rad/s
+    float sprungMass = 0;           // the body's mass this wheel carries, from the last split
+    bool grounded = false;
+    float compression = 0;          // metres of travel used
+    bool wasGrounded = false;       // in the step before (the damper needs two compressions)
+    float previousCompression = 0;
+    float spinAngle = 0;            // degrees, for the world pose
+    WheelHit hit;                   // the last ground contact
 };
 
 }  // namespace rl

@@ -1,9 +1,13 @@
 #include "engine/physics/WheelCollider.h"
 
+#include "engine/physics/PhysicsState.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace rl {
+
+WheelCollider::WheelCollider() : state_(std::make_unique<WheelState>()) {}
+WheelCollider::~WheelCollider() = default;
 
 void WheelCollider::Describe(FieldTable<WheelCollider>& f) {
     f.Add("center", &WheelCollider::center)
@@ -20,11 +24,15 @@ void WheelCollider::Describe(FieldTable<WheelCollider>& f) {
         .Add("steerAngle", &WheelCollider::steerAngle);
 }
 
-float WheelCollider::Rpm() const { return omega_ * 60.0f / 6.28318530717959f; }
+float WheelCollider::Rpm() const { return state_->omega * 60.0f / 6.28318530717959f; }
+float WheelCollider::AngularVelocity() const { return state_->omega; }
+float WheelCollider::SprungMass() const { return state_->sprungMass; }
+bool WheelCollider::IsGrounded() const { return state_->grounded; }
+float WheelCollider::Compression() const { return state_->compression; }
 
 bool WheelCollider::GetGroundHit(WheelHit& out) const {
-    if (!grounded_) return false;
-    out = hit;
+    if (!state_->grounded) return false;
+    out = state_->hit;
     return true;
 }
 
@@ -32,8 +40,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     Transform& t = GetTransform();
     Vector3 up = t.Up();
     Vector3 o = t.TransformPoint(center);
-    position = o - up * (suspensionDistance - compression_);
-    rotation = t.Rotation() * Quaternion::AngleAxis(steerAngle, Vector3::Up()) * Quaternion::AngleAxis(spinAngle, Vector3::Right());
+    position = o - up * (suspensionDistance - state_->compression);
+    rotation = t.Rotation() * Quaternion::AngleAxis(steerAngle, Vector3::Up()) * Quaternion::AngleAxis(state_->spinAngle, Vector3::Right());
 }
 
 Rigidbody* WheelCollider::AttachedRigidbody() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -9,6 +11,7 @@
 namespace rl {
 
 class Rigidbody;
+struct WheelState;
 
 // A ray-cast wheel with suspension and tyre friction acting on the nearest Rigidbody above it. It is
 // not a solid shape: ray casts, triggers and collisions never see it, and it never moves its object.
@@ -16,6 +19,9 @@ class Rigidbody;
 class WheelCollider : public Component {
     RL_COMPONENT(WheelCollider)
 public:
+    WheelCollider();
+    ~WheelCollider() override;
+
     Vector3 center{};                 // wheel centre at full compression, object-local
     float radius = 0.5f;
     float suspensionDistance = 0.3f;
@@ -30,10 +36,10 @@ public:
     float steerAngle = 0;             // degrees about the object's up; positive steers right
 
     float Rpm() const;
-    float AngularVelocity() const { return omega_; }  // rad/s
-    float SprungMass() const { return sprungMass_; }
-    bool IsGrounded() const { return grounded_; }
-    float Compression() const { return compression_; }  // metres of travel used, 0..suspensionDistance
+    float AngularVelocity() const;  // rad/s
+    float SprungMass() const;
+    bool IsGrounded() const;
+    float Compression() const;  // metres of travel used, 0..suspensionDistance
     // False (record untouched) when the wheel is in the air.
     bool GetGroundHit(WheelHit& hit) const;
     // Wheel centre on its suspension and its rotation with steer and spin.
@@ -49,24 +55,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // ---- engine side (PhysicsWorld) ---------------------------------------------------------
-    void SetSprungMass(float m) { sprungMass_ = m; }
-    void SetSpin(float omega) { omega_ = omega; }
-    float spinAngle = 0;  // degrees, for the world pose
-    bool wasGrounded = false;
-    float previousCompression = 0;
-    Vector3 wheelCenterWorld{};
-    WheelHit hit;
-    void SetGroundState(bool grounded, float compression) {
-        grounded_ = grounded;
-        compression_ = compression;
-    }
+    // Engine side (PhysicsWorld).
+    WheelState& State() const { return *state_; }
 
 private:
-    float omega_ = 0;
-    float sprungMass_ = 0;
-    bool grounded_ = false;
-    float compression_ = 0;
+    std::unique_ptr<WheelState> state_;
 };
 
 }  // namespace rl

@@ -50,6 +50,7 @@ Vector3 InBodyFrame(const Rigidbody& rb, const Vector3& world) {
 
 void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigidbody& rb, float dt) {
     BodyState& s = rb.State();
+    WheelState& ws = w.State();
     const Transform& t = w.GetTransform();
     Vector3 u = t.Up();
     Vector3 o = t.TransformPoint(w.center);
@@ -57,7 +58,7 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
     float r = std::max(1e-4f, w.radius);
     float inertia = std::max(1e-6f, 0.5f * w.mass * r * r);
     Vector3 f0 = Quaternion::AngleAxis(w.steerAngle, u) * t.Forward();
-    float omega = w.AngularVelocity();
+    float omega = ws.omega;
     float forwardForce = 0;
 
     RayFilter filter;
@@ -69,18 +70,19 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
     bool grounded = CastRay(scene, o, -u, travel + r, filter, ground);
 
     if (!grounded) {
-        w.SetGroundState(false, 0);
-        w.wasGrounded = false;
-        w.previousCompression = 0;
+        ws.grounded = false;
+        ws.compression = 0;
+        ws.wasGrounded = false;
+        ws.previousCompression = 0;
         if (rb.isKinematic) {
-            w.spinAngle = std::fmod(w.spinAngle + omega * dt * kRadToDeg, 360.0f);
+            ws.spinAngle = std::fmod(ws.spinAngle + omega * dt * kRadToDeg, 360.0f);
             return;
         }
     } else {
         float x = std::clamp(travel + r - ground.distance, 0.0f, travel);
         Vector3 centre = o - u * (travel - x);
-        float xdot = w.wasGrounded ? (x - w.previousCompression) / dt : 0.0f;
-        float ms = w.SprungMass();
+        float xdot = ws.wasGrounded ? (x - ws.previousCompression) / dt : 0.0f;
+        float ms = ws.sprungMass;
         float g = pw.gravity.Magnitude();
         const JointSpring& k = w.suspensionSpring;
         // Like the tyre caps, the damper may at most stop the compression within one step (the mass
@@ -116,17 +118,18 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
             s.force += force;
             s.torque += Vector3::Cross(at - com, force);
         }
-        w.hit.point = p;
-        w.hit.normal = n;
-        w.hit.forwardDir = fwd;
-        w.hit.sidewaysDir = side;
-        w.hit.force = load;
-        w.hit.forwardSlip = forwardSlip;
-        w.hit.sidewaysSlip = sidewaysSlip;
-        w.hit.collider = ground.collider;
-        w.SetGroundState(true, x);
-        w.wasGrounded = true;
-        w.previousCompression = x;
+        ws.hit.point = p;
+        ws.hit.normal = n;
+        ws.hit.forwardDir = fwd;
+        ws.hit.sidewaysDir = side;
+        ws.hit.force = load;
+        ws.hit.forwardSlip = forwardSlip;
+        ws.hit.sidewaysSlip = sidewaysSlip;
+        ws.hit.collider = ground.collider;
+        ws.grounded = true;
+        ws.compression = x;
+        ws.wasGrounded = true;
+        ws.previousCompression = x;
     }
 
     if (!rb.isKinematic) {
@@ -134,8 +137,8 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
         float brake = std::max(0.0f, w.brakeTorque);
         omega = SignOf(omega) * std::max(0.0f, std::fabs(omega) - dt * brake / inertia);
     }
-    w.SetSpin(omega);
-    w.spinAngle = std::fmod(w.spinAngle + omega * dt * kRadToDeg, 360.0f);
+    ws.omega = omega;
+    ws.spinAngle = std::fmod(ws.spinAngle + omega * dt * kRadToDeg, 360.0f);
 }
 }  // namespace
 
@@ -145,7 +148,8 @@ void StepWheels(PhysicsWorld& world, BulletScene& scene, float dt) {
     for (WheelCollider* w : scene.wheels) {
         Rigidbody* rb = BodyOfWheel(world, *w);
         if (!rb) {
-            w->SetGroundState(false, 0);
+            w->State().grounded = false;
+            w->State().compression = 0;
             continue;
         }
         auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == rb; });
@@ -156,7 +160,7 @@ void StepWheels(PhysicsWorld& world, BulletScene& scene, float dt) {
         std::vector<Vector3> points;
         for (WheelCollider* w : wheels) points.push_back(InBodyFrame(*rb, w->GetTransform().TransformPoint(w->center)));
         std::vector<float> shares = SplitSprungMass(points, rb->CenterOfMass(), rb->mass);
-        for (size_t i = 0; i < wheels.size(); ++i) wheels[i]->SetSprungMass(shares[i]);
+        for (size_t i = 0; i < wheels.size(); ++i) wheels[i]->State().sprungMass = shares[i];
         for (WheelCollider* w : wheels) SimulateWheel(world, scene, *w, *rb, dt);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <cmath>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/render/Bounds.h"
 
 namespace rl {
 

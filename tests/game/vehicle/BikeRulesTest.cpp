@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsState.h"
 #include "tests/game/vehicle/BikeRig.h"
 
 using Pelotan::test::BikeRig;
@@ -23,7 +24,7 @@ TEST(BikeRules, RedlineHoldsOnlyTheControllersEngineSpeed) {
         hubRpm = rig.hub->EngineRPM;
         ownRpm = rig.controller->EngineRPM;
     };
-    rear->SetSpin(targetRpm * 2 * 3.14159265f / 60);
+    rear->State().omega = targetRpm * 2 * 3.14159265f / 60;
     rig.Step();
     EXPECT_NEAR(hubRpm, rig.controller->EngineRedline * 1.2f, 1.0f);
     EXPECT_EQ(ownRpm, rig.controller->MaxEngineRPM);

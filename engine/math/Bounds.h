@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
