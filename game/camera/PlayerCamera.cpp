@@ -155,8 +155,7 @@ void PlayerCamera::CycleCameraPositions() {
     }
     cameraMode = CameraMode::Chase;
     index = -1;
-    // Replay hook: if (ReplayManager::instance && ReplayManager::instance->replayState == ReplayState::Playing)
-    //   if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
+    // Once the replay exists, a reset during playback switches to the cinematic camera here.
 }
 
 float PlayerCamera::ClampAngle(float angle, float min, float max) {

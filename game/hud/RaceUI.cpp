@@ -76,7 +76,7 @@ void RaceUI::OnUpdate() {
     if (!player) {
         rl::SceneObject* tagged = GetWorld().FindWithTag("Player");
         if (tagged) player.Reset(tagged->GetComponent<Statistics>());
-        // Drift hook: driftpointcontroller = tagged->GetComponent<DriftPointController>() once drift scoring exists.
+        // Once drift scoring exists, the player's drift scorer is looked up here as well.
         return;
     }
     UpdateUI();

@@ -87,9 +87,7 @@ void RaceUI::DriftRaceUI() {
     DefaultUI();
     SetText(racingUI.rank, "");
     SetText(racingUI.currentLapTime, "Time " + player->currentLapTime);
-    // Drift hook: the drift panel's points and multiplier come from the player's DriftPointController:
-    //   totalDriftPoints = N0(total) + " Pts"; currentDriftPoints = "+ " + N0(current) + " Pts" while > 0, else "";
-    //   driftMultiplier = "x " + int(multiplier) while >= 2, else "".
+    // Once drift scoring exists, the drift panel shows the player's total and current points and multiplier here.
 }
 
 void RaceUI::WrongwayUI() {
@@ -99,7 +97,7 @@ void RaceUI::WrongwayUI() {
 }
 
 void RaceUI::ShowReplayUI() {
-    // Replay hook: if (progressBar && ReplayManager::instance) progressBar->fillAmount = ReplayManager::instance->ReplayPercent();
+    // Once the replay exists, the progress bar shows here how much of the replay has played.
 }
 
 std::string RaceUI::GetPrevLapTime() const {
@@ -177,10 +175,7 @@ void RaceUI::ShowRaceResults() {
 }
 
 void RaceUI::ShowDriftResults() {
-    // Drift hook: without the player's DriftPointController there is no drift summary. With it:
-    //   totalPoints = "Total Points : " + N0(total); driftRaceTime = "Time : " + player->totalRaceTime;
-    //   bestDrift = "Best Drift : " + N0(best) + " pts"; longestDrift = "Longest Drift : " + "0.00"(longest) + " s";
-    //   gold shown at rank 1, silver at rank 2, bronze above 2.
+    // Once drift scoring exists, the drift summary (points, time, best and longest drift, medal by rank) is filled here.
 }
 
 }  // namespace Pelotan

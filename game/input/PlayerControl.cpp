@@ -35,8 +35,7 @@ void PlayerControl::OnFirstFrame() {
         return;
     }
     autoAcceleration = rl::Prefs::Instance().GetString("AutoAcceleration") == "True";
-    // Touch-control hook: if ((inputType == InputTypes::Mobile || inputType == InputTypes::Automatic) &&
-    //     MobileControlManager::instance) MobileControlManager::instance->UpdateControls(this);
+    // Once the touch controls exist, a mobile or automatic input type hands them this control here.
 }
 
 void PlayerControl::OnUpdate() {

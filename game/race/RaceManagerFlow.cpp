@@ -31,7 +31,7 @@ rl::Routine RaceManager::Countdown(float delay) {
     if (_raceType == RaceType::TimeTrial) co_return;
 
     SwitchRaceState(RaceState::Racing);
-    if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
+    if (CameraManager* cameras = CameraManager::instance) cameras->ActivatePlayerCamera();
     if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::BeforeCountdown) s->StartMusic();
     co_await rl::WaitSeconds{delay};
 
@@ -42,19 +42,20 @@ rl::Routine RaceManager::Countdown(float delay) {
         countdownTimer -= GetTime().DeltaTime();
         if (currentCountdownTime <= 0) {
             startCountdown = false;
-            if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
-            if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
+            if (RaceUI* ui = RaceUI::instance) ui->SetCountDownText("GO!");
+            if (SoundManager* sound = SoundManager::instance) sound->PlayDefaultSound(sound->defaultSounds.startRaceSound);
             StartRace();
+            // The managers are looked up again after every wait: a scene change may have removed them.
             co_await rl::WaitSeconds{1};
-            if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
+            if (RaceUI* ui = RaceUI::instance) ui->SetCountDownText("");
             co_return;
         }
         if (countdownTimer < 0.01f) {
             currentCountdownTime -= 1;
             countdownTimer = 1;
             if (currentCountdownTime >= 1) {
-                if (RaceUI::instance) RaceUI::instance->SetCountDownText(rl::Str(currentCountdownTime));
-                if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.countdownSound);
+                if (RaceUI* ui = RaceUI::instance) ui->SetCountDownText(rl::Str(currentCountdownTime));
+                if (SoundManager* sound = SoundManager::instance) sound->PlayDefaultSound(sound->defaultSounds.countdownSound);
             }
         }
         co_await rl::NextFrame{};
@@ -64,12 +65,12 @@ rl::Routine RaceManager::Countdown(float delay) {
 void RaceManager::StartRace() {
     for (Statistics* racer : GetWorld().FindObjectsOfType<Statistics>()) {
         SceneObject& obj = racer->Object();
-        // Vehicle hook: if (auto* c = obj.GetComponent<Motorbike_Controller>()) c->controllable = true; (and Car_Controller)
+        // Once the framework's arcade controllers exist, a racer carrying one is made controllable here too.
         if (auto* p = obj.GetComponent<PlayerControl>()) p->SetEnabled(true);
         if (auto* driver = obj.GetComponent<OpponentControl>()) driver->SetEnabled(true);
         if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
     }
-    // Replay hook: if (enableReplay) if (auto* replay = GetComponent<ReplayManager>()) replay->GetRacersAndStartRecording(racers);
+    // Once the replay exists, recording every racer starts here when replays are switched on.
     if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::AfterCountdown) s->StartMusic();
     raceStarted = true;
 }
@@ -83,13 +84,13 @@ void RaceManager::EndRace(int rank) {
     EndRaceRoutine();
     raceCompleted = true;
     CalculateRaceRewards(rank);
-    // Replay hook: if (ReplayManager::instance) ReplayManager::instance->StopRecording();
+    // Once the replay exists, its recording stops here.
 }
 
 rl::Routine RaceManager::EndRaceRoutine() {
-    if (RaceUI::instance) {
-        RaceUI::instance->DisableRacePanelChildren();
-        RaceUI::instance->SetFinishedText(kRaceCompletedText);
+    if (RaceUI* ui = RaceUI::instance) {
+        ui->DisableRacePanelChildren();
+        ui->SetFinishedText(kRaceCompletedText);
     }
     co_await rl::WaitSeconds{3};
     if (autoStartReplay) AutoStartReplay();
@@ -101,28 +102,29 @@ void RaceManager::CalculateRaceRewards(int pos) {
     if (pos < 1 || size_t(pos) > raceRewards.size()) return;
     const RaceRewards& reward = raceRewards[size_t(pos) - 1];
     rl::Prefs& prefs = rl::Prefs::Instance();
+    RaceUI* ui = RaceUI::instance;
 
     if (reward.currency >= 1) {
         PlayerData::AddCurrency(reward.currency);
         std::string text = rl::NumberFormat::Format(reward.currency, "N0");
-        if (RaceUI::instance) RaceUI::instance->SetRewardText(text, "", "");
+        if (ui) ui->SetRewardText(text, "", "");
         Log::Info(rl::Str("Reward Currency : ", reward.currency));
     }
     if (!reward.vehicleUnlock.empty() && !prefs.HasKey(reward.vehicleUnlock)) {
         prefs.SetInt(reward.vehicleUnlock, 1);
-        if (RaceUI::instance) RaceUI::instance->SetRewardText("", reward.vehicleUnlock, "");
+        if (ui) ui->SetRewardText("", reward.vehicleUnlock, "");
         Log::Info("Reward Vehicle : " + reward.vehicleUnlock);
     }
     if (!reward.trackUnlock.empty() && !prefs.HasKey(reward.trackUnlock)) {
         prefs.SetInt(reward.trackUnlock, 1);
-        if (RaceUI::instance) RaceUI::instance->SetRewardText("", "", reward.trackUnlock);
+        if (ui) ui->SetRewardText("", "", reward.trackUnlock);
         Log::Info("Reward Track : " + reward.trackUnlock);
     }
 }
 
 void RaceManager::SwitchRaceState(RaceState state) {
     _raceState = state;
-    if (RaceUI::instance) RaceUI::instance->UpdateUIPanels();
+    if (RaceUI* ui = RaceUI::instance) ui->UpdateUIPanels();
 }
 
 void RaceManager::PauseRace() {
@@ -158,19 +160,20 @@ Statistics* RaceManager::GetLastPlace() {
 void RaceManager::KnockoutRacer(Statistics* racer) {
     if (!racer) return;
     const KnockoutTexts texts = KnockoutTexts::For(_raceType);
+    RaceUI* ui = RaceUI::instance;
     racer->knockedOut = true;
     if (racer->Object().CompareTag("Player")) {
         SwitchRaceState(RaceState::KnockedOut);
         racer->AIMode();
-        if (RaceUI::instance) RaceUI::instance->SetFailRace(texts.failTitle, texts.failReason);
-        // Replay hook: if (ReplayManager::instance) ReplayManager::instance->StopRecording();
+        if (ui) ui->SetFailRace(texts.failTitle, texts.failReason);
+        // Once the replay exists, its recording stops here.
     }
     if (showRaceInfoMessages) {
         std::string message = racer->racerDetails.racerName + texts.messageSuffix;
-        if (RaceUI::instance) RaceUI::instance->ShowRaceInfo(message, 2, rl::Color::White());
+        if (ui) ui->ShowRaceInfo(message, 2, rl::Color::White());
     }
     ChangeLayer(&racer->Object(), "IgnoreCollision");
-    if (RankManager::instance) RankManager::instance->RefreshRacerCount();
+    if (RankManager* ranks = RankManager::instance) ranks->RefreshRacerCount();
 }
 
 void RaceManager::CalculateEliminationTime() {
@@ -178,7 +181,7 @@ void RaceManager::CalculateEliminationTime() {
     eliminationCounter -= GetTime().DeltaTime();
     if (eliminationCounter > 0) return;
     eliminationCounter = eliminationTime;
-    if (RankManager::instance && RankManager::instance->currentRacers > 1) KnockoutRacer(GetLastPlace());
+    if (RankManager* ranks = RankManager::instance; ranks && ranks->currentRacers > 1) KnockoutRacer(GetLastPlace());
     AllOpponentsEliminated();
 }
 
@@ -236,12 +239,13 @@ void RaceManager::StopRacerMotion(SceneObject& racer) {
 void RaceManager::SetMasterVolume(float volume) { rl::AudioSystem::Of(GetWorld()).SetMasterVolume(volume); }
 
 void RaceManager::RestoreVolume() {
-    if (SoundManager::instance) {
-        SoundManager::instance->SetVolume();
+    if (SoundManager* sound = SoundManager::instance) {
+        sound->SetVolume();
         return;
     }
     // Without a sound manager the stored volume comes back directly, so a pause never leaves the game mute.
-    SetMasterVolume(rl::Prefs::Instance().HasKey("MasterVolume") ? rl::Prefs::Instance().GetFloat("MasterVolume") : 1.0f);
+    rl::Prefs& prefs = rl::Prefs::Instance();
+    SetMasterVolume(prefs.HasKey("MasterVolume") ? prefs.GetFloat("MasterVolume") : 1.0f);
 }
 
 void RaceManager::CreateGhostVehicle(SceneObject* racer) {
@@ -254,7 +258,7 @@ void RaceManager::CreateGhostVehicle(SceneObject* racer) {
     ChangeLayer(copy, "IgnoreCollision");
     ChangeMaterial(copy);
     DisableRacerInput(copy);
-    // Ghost hook: if (auto* ghost = copy->GetComponent<GhostVehicle>()) ghost->StartGhost();
+    // Once the ghost exists, the copy starts riding the recorded lap here.
 }
 
 void RaceManager::ChangeMaterial(SceneObject* racer) {
@@ -306,14 +310,7 @@ std::string RaceManager::FormatTime(float time) {
 }
 
 void RaceManager::AutoStartReplay() {
-    // Replay hook: the automatic replay needs the replay manager with at least one recorded frame:
-    //   auto* replay = ReplayManager::instance; if (!replay || replay->TotalFrames() < 1) return;
-    //   if (RaceUI::instance) RaceUI::instance->StartRoutine(RaceUI::instance->ScreenFadeOut(0.5f));
-    //   _raceState = RaceState::Replay;  (no panel refresh)
-    //   replay->replayState = ReplayState::Playing;
-    //   if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
-    //   for (auto& r : replay->racers) DisableRacerInput(r.racer);
-    // Without a replay manager nothing starts.
+    // Once the replay exists, a recording with frames fades out and plays back here under the cinematic camera; until then nothing starts.
 }
 
 }  // namespace Pelotan

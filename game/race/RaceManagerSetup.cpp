@@ -118,9 +118,9 @@ void RaceManager::SpawnPlayer(SceneObject& slot) {
     SceneObject* player = GetWorld().Instantiate(*playerCar, start->transform.Position(), start->transform.Rotation());
     if (_raceType == RaceType::TimeTrial) {
         player->AddComponent<TimeTrialConfig>();
-        // Ghost hook: if (enableGhostVehicle) player->AddComponent<GhostVehicle>();
+        // Once the ghost exists, the player's bike gets its ghost recorder here when the ghost is switched on.
     }
-    // Drift hook: if (_raceType == RaceType::Drift && !player->GetComponent<DriftPointController>()) player->AddComponent<DriftPointController>();
+    // Once drift scoring exists, a drift race gives the player's bike a drift scorer here unless it has one.
 }
 
 void RaceManager::SetRacerPreferences() {
@@ -133,7 +133,7 @@ void RaceManager::SetRacerPreferences() {
 
         if (obj.CompareTag("Player")) {
             if (assignPlayerName) racer->racerDetails.racerName = playerName;
-            // Pointer hook: if (showRacerPointers && playerPointer) Instantiate(*playerPointer)->GetComponent<RacerPointer>()->target = &obj.transform;
+            // Once racer pointers exist, the player's pointer is made here when pointers are shown.
             continue;
         }
 
@@ -142,8 +142,7 @@ void RaceManager::SetRacerPreferences() {
             racer->racerDetails.racerName = opponentNamesList[pick];
             opponentNamesList.erase(opponentNamesList.begin() + std::ptrdiff_t(pick));
         }
-        // Name tag hook: if (showRacerNames && racerName) { auto* tag = Instantiate(*racerName)->GetComponent<RacerName>(); tag->target = &obj.transform; tag->Initialize(); }
-        // Pointer hook: if (showRacerPointers && opponentPointer) Instantiate(*opponentPointer)->GetComponent<RacerPointer>()->target = &obj.transform;
+        // Once name tags and racer pointers exist, the opponent's tag and pointer are made here when they are shown.
         if (auto* driver = obj.GetComponent<OpponentControl>()) driver->SetDifficulty(aiDifficulty);
     }
 }

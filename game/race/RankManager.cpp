@@ -84,7 +84,7 @@ void RankManager::SetCarRank() {
         if (!stats) continue;
         if (drift) {
             float points = 0;
-            // Drift hook: if (auto* d = racer->GetComponent<DriftPointController>()) points = d->totalDriftPoints;
+            // Once drift scoring exists, the points come from the racer's drift scorer; until then every racer has none.
             stats->rank = DriftMedalRank(points, *rm);
         } else {
             stats->rank = int(i) + 1;

@@ -90,9 +90,10 @@ void Statistics::FindPath() {
 }
 
 void Statistics::FindCheckpoints() {
-    rl::SceneObject* container = RaceManager::instance->checkpointContainer.Get();
+    const RaceManager& rm = *RaceManager::instance;
+    rl::SceneObject* container = rm.checkpointContainer.Get();
     if (!container) return;
-    const RaceType raceType = RaceManager::instance->_raceType;
+    const RaceType raceType = rm._raceType;
     checkpoints.clear();
     for (Checkpoint* c : container->GetComponentsInChildren<Checkpoint>()) {
         bool counts = (raceType == RaceType::SpeedTrap && c->checkpointType == CheckpointType::Speedtrap) ||
@@ -223,8 +224,7 @@ void Statistics::NewLap() {
         if (lap > rm.totalLaps) FinishRace();
     }
     if (rm.timerType != TimerType::CountDown) lapTimeCounter = 0;
-    if (rm._raceType == RaceType::LapKnockout && RankManager::instance &&
-        rank == RankManager::instance->currentRacers - 1) {
+    if (RankManager* ranks = RankManager::instance; rm._raceType == RaceType::LapKnockout && ranks && rank == ranks->currentRacers - 1) {
         if (Statistics* last = rm.GetLastPlace()) rm.KnockoutRacer(last);
     }
 }
@@ -243,7 +243,8 @@ void Statistics::CheckForBestTime() {
     }
 
     if (!IsPlayer()) return;
-    const bool showMessages = RaceManager::instance && RaceManager::instance->showRaceInfoMessages;
+    const RaceManager* rm = RaceManager::instance;
+    const bool showMessages = rm && rm->showRaceInfoMessages;
     rl::SceneManager* scenes = GetWorld().Service<rl::SceneManager>();
     const std::string scene = scenes ? scenes->ActiveSceneName() : std::string();
     const std::string textKey = "BestTime" + scene;
@@ -262,10 +263,11 @@ void Statistics::CheckForBestTime() {
 }
 
 void Statistics::GhostVehicleLogic(bool firstLap, bool beatLastLap) {
-    if (!RaceManager::instance || !RaceManager::instance->enableGhostVehicle) return;
+    const RaceManager* rm = RaceManager::instance;
+    if (!rm || !rm->enableGhostVehicle) return;
     (void)firstLap;
     (void)beatLastLap;
-    // Ghost hook: auto* ghost = GetComponent<GhostVehicle>(); if (!ghost) return; (firstLap || beatLastLap) ? ghost->CacheValues() : ghost->UseCachedValues(); RaceManager::instance->CreateGhostVehicle(&Object()); ghost->ClearValues();
+    // Once the ghost exists, a first or best lap becomes the new ghost here (otherwise the kept best one rides again).
 }
 
 void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
@@ -275,18 +277,16 @@ void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
         ++checkpoint;
         lapTimeCounter += timeAdd;
         if (IsPlayer()) {
-            if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.checkpointSound);
+            if (SoundManager* sound = SoundManager::instance) sound->PlayDefaultSound(sound->defaultSounds.checkpointSound);
             if (rm.showRaceInfoMessages) PostRaceInfo("+ " + RaceManager::FormatTime(timeAdd), 1, kMessageColor);
         }
     } else if (rm._raceType == RaceType::SpeedTrap) {
         float speed = 0;
-        // Framework controller hooks, before the hub so the hub wins when present:
-        // if (auto* car = GetComponent<CarController>()) speed = car->currentSpeed;
-        // if (auto* bike = GetComponent<MotorbikeController>()) speed = bike->currentSpeed;
+        // Once the framework's arcade controllers exist, their speed is read first here, so the hub's wins.
         if (auto* hub = GetComponent<controlHub>()) speed = hub->currentSpeed;
         speedRecord += speed;
         if (IsPlayer()) {
-            if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.speedTrapSound);
+            if (SoundManager* sound = SoundManager::instance) sound->PlayDefaultSound(sound->defaultSounds.speedTrapSound);
             if (rm.showRaceInfoMessages) PostRaceInfo("+ " + rl::NumberFormat::ToText(speed) + " mph", 1, kMessageColor);
         }
     }
@@ -300,7 +300,7 @@ void Statistics::FinishRace() {
     if (IsPlayer()) {
         // The positions pass runs only every 0.5 s; a player who took a place in the last moments before
         // the line would otherwise be paid (and listed) for the place held at the previous pass.
-        if (RankManager::instance) RankManager::instance->SetCarRank();
+        if (RankManager* ranks = RankManager::instance) ranks->SetCarRank();
         rm->EndRace(rank);
     }
     if (rm->continueAfterFinish) AIMode();

@@ -25,7 +25,7 @@ void TimeTrialConfig::OnFirstFrame() {
     } else if (stats) {
         stats->PlayerMode();
     }
-    // Framework controller hook: if (auto* bike = GetComponent<MotorbikeController>()) bike->controllable = true;
+    // Once the framework's arcade controller exists, a bike carrying one is made controllable here.
 }
 
 void TimeTrialConfig::OnTriggerEnter(rl::Collider& other) {
@@ -38,7 +38,7 @@ rl::Routine TimeTrialConfig::StartTimeTrial() {
     if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
     if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
     if (RaceManager::instance) RaceManager::instance->StartRace();
-    // Ghost hook: if (auto* ghost = GetComponent<GhostVehicle>()) ghost->record = true;
+    // Once the ghost exists, its recording of the lap starts here.
     if (Statistics* stats = GetComponent<Statistics>()) stats->PlayerMode();
     co_await rl::WaitSeconds{1};
     if (RaceUI::instance) RaceUI::instance->SetCountDownText("");
