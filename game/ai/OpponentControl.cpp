@@ -21,8 +21,6 @@
 namespace Pelotan {
 
 namespace {
-// The throttle and brake scale of the bike physics: a demand of 1 reaches the hub as 1 / 1.112 and 1.112.
-constexpr float kPedalScale = 1.112f;
 constexpr float kStuckSpeed = 3;       // km/h
 constexpr float kReverseAfter = 3;     // s stuck before backing off
 constexpr float kReverseFor = 3;       // s of backing off

@@ -12,11 +12,6 @@
 
 namespace Pelotan {
 
-namespace {
-// The throttle and brake scale of the bike physics: full throttle reaches the hub as 1 / 1.112.
-constexpr float kPedalScale = 1.112f;
-}  // namespace
-
 void PlayerControl::Describe(rl::FieldTable<PlayerControl>& f) {
     f.Add("inputType", &PlayerControl::inputType)
         .Add("myVehicle", &PlayerControl::myVehicle)
