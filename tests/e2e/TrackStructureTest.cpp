@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/Catalogue.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/NameOrder.h"
@@ -18,7 +20,12 @@ TEST(TrackStructure, EveryTrackHasWhatARaceNeeds) {
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
     std::vector<std::string> tracks = redline::TrackSceneNames();
-    ASSERT_EQ(tracks.size(), 3u);
+    // Every track description is in the game's list (a new track left out of it would never be raced).
+    size_t descriptions = 0;
+    for (auto& e : std::filesystem::directory_iterator(rl::Resources::AssetsRoot() / "Tracks"))
+        if (e.path().string().ends_with(".track.json")) ++descriptions;
+    ASSERT_GE(tracks.size(), 3u);
+    ASSERT_EQ(tracks.size(), descriptions);
     for (const std::string& name : tracks) {
         rl::World world(true);  // no calls: only the authored data
         auto file = rl::Resources::ResolveAsset("Scenes/" + name + ".json");
