@@ -9,5 +9,8 @@ export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
 tools/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 
-tools/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRL_SANITIZE=ON -DRL_BUILD_BENCH=OFF
+# The sanitized build is optimised less and keeps only line tables: reports still name file and
+# line, and it compiles in about half the time (the sanitizers triple a file's compile at -O2 -g).
+tools/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRL_SANITIZE=ON -DRL_BUILD_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 (cd build-asan && RL_SANITIZED=1 ctest --output-on-failure -j "$(nproc)")

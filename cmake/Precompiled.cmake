@@ -1,0 +1,33 @@
+# Precompiled headers: nearly every file includes the component and field headers, and with them the
+# JSON library, which alone is about half of a small file's compile. Each target with several
+# sources precompiles the heavy standard and library headers once (test targets also the test
+# framework). Targets with one or two sources would pay for the header without gaining from it.
+set(RL_PRECOMPILED_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
+  <optional> <string> <string_view> <unordered_map> <vector> <nlohmann/json.hpp>)
+
+function(rl_precompile_targets_in dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(srcs ${t} SOURCES)
+    list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+    list(LENGTH srcs n)
+    if(n LESS 3)
+      continue()
+    endif()
+    set(headers ${RL_PRECOMPILED_HEADERS})
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(libs MATCHES "GTest::gtest")
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${t} PRIVATE ${headers})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${subdirs})
+    rl_precompile_targets_in(${d})
+  endforeach()
+endfunction()
