@@ -74,7 +74,9 @@ void PrintResults(const Run& run) {
                     racer["vehicle"].get<std::string>().c_str(), racer["bestLapTime"].get<std::string>().c_str(),
                     racer["totalRaceTime"].get<std::string>().c_str(),
                     racer["knockedOut"].get<bool>() ? "knocked out" : (racer["finished"].get<bool>() ? "finished" : ""));
-    std::printf("Reward: %d, stored currency: %d\n", r["reward"]["currency"].get<int>(), r["storedCurrency"].get<int>());
+    const rl::Json& stored = r["storedCurrency"];
+    std::printf("Reward: %d, stored currency: %s\n", r["reward"]["currency"].get<int>(),
+                stored.is_number_integer() ? std::to_string(stored.get<int>()).c_str() : "none (not stored)");
 }
 
 // Why a run stops after a frame, for the headless and the windowed loop alike.

@@ -86,7 +86,9 @@ rl::Json RaceWatch::Results(const std::string& sceneName) const {
     }
     doc["racers"] = racers;
     doc["reward"] = reward;
-    doc["storedCurrency"] = rl::Prefs::Instance().GetInt("Currency", 0);
+    // What the file holds, not what the game meant to write: a failed write is not reported as stored.
+    if (std::optional<int> stored = rl::Prefs::Instance().StoredInt("Currency")) doc["storedCurrency"] = *stored;
+    else doc["storedCurrency"] = nullptr;
     return doc;
 }
 

@@ -59,23 +59,32 @@ bool Prefs::Open(const std::string& dataDir) {
     openTried_ = true;
     Close();
     values_.clear();
+    damaged_.clear();
     path_.clear();
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (dataDir.empty() || (!fs::create_directories(dataDir, ec) && !fs::is_directory(dataDir))) {
+    if (dataDir.empty() || (!fs::create_directories(dataDir, ec) && !fs::is_directory(dataDir, ec))) {
         Log::Error(Str("Preferences: cannot use the data directory \"", dataDir, "\"",
                        ec ? ": " + ec.message() : std::string(), "; settings are kept in memory for this run"));
         return false;
     }
     path_ = (fs::path(dataDir) / kFileName).string();
     if (OpenFile() && LoadAll()) return true;
-    if (!busy_) {
+    if (corrupt_) {
         MoveAside();
         if (OpenFile() && LoadAll()) return true;
     }
-    Log::Error(Str("Preferences: cannot use \"", path_, "\" (", failure_, "); settings are kept in memory for this run"));
+    // Anything else is no reason to give up what the file holds: read it, write nothing to it.
+    const std::string why = failure_;
+    if (!corrupt_ && fs::exists(path_, ec) && OpenReadOnly() && LoadAll()) {
+        Log::Error(Str("Preferences: cannot write \"", path_, "\" (", why,
+                       "); it is left as it is and read only for this run, changes are kept in memory"));
+        return false;
+    }
+    Log::Error(Str("Preferences: cannot use \"", path_, "\" (", why, "); it is left as it is and settings are kept in memory for this run"));
     Close();
     values_.clear();
+    damaged_.clear();
     return false;
 }
 
@@ -83,20 +92,23 @@ void Prefs::Close() {
     FinishStatements();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    readOnly_ = false;
 }
 
 void Prefs::FinishStatements() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
-    upsert_ = erase_ = nullptr;
+    sqlite3_finalize(select_);
+    upsert_ = erase_ = select_ = nullptr;
 }
 
 bool Prefs::Fail(const std::string& what) {
-    int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
-    busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    int code = (db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN) & 0xff;
+    corrupt_ = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
     failure_ = what + ": " + (db_ ? sqlite3_errmsg(db_) : "cannot open");
     Close();
     values_.clear();
+    damaged_.clear();
     return false;
 }
 
@@ -108,40 +120,70 @@ bool Prefs::Exec(const char* sql) {
 }
 
 bool Prefs::OpenFile() {
-    busy_ = false;
+    corrupt_ = false;
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return Fail("open");
     sqlite3_busy_timeout(db_, 2000);
-    // WAL plus synchronous=FULL: every commit is synced to the log before the write call returns.
-    sqlite3_stmt* mode = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK) return Fail("journal mode");
-    int rc = sqlite3_step(mode);
-    std::string journal = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)) : "";
-    sqlite3_finalize(mode);
-    if (rc != SQLITE_ROW) return Fail("journal mode");
-    if (journal != "wal") Log::Warning(Str("Preferences: the file system refused the WAL journal (", journal, "); using it anyway"));
-    if (!Exec("PRAGMA synchronous=FULL")) return Fail("synchronous");
-
+    // Checks first, writing nothing: a file that is not ours must leave this function as it came.
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return Fail("check");
-    rc = sqlite3_step(check);
+    int rc = sqlite3_step(check);
     std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
     sqlite3_finalize(check);
     if (verdict != "ok") {
         if (rc != SQLITE_ROW) return Fail("check");
         failure_ = "integrity check: " + verdict;
+        corrupt_ = true;
         Close();
         return false;
     }
+    sqlite3_stmt* layout = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &layout, nullptr) != SQLITE_OK)
+        return Fail("check");
+    const bool haveTable = sqlite3_step(layout) == SQLITE_ROW;
+    sqlite3_finalize(layout);
+    layout = nullptr;
+    if (haveTable && sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs LIMIT 0", -1, &layout, nullptr) != SQLITE_OK)
+        return Fail("table layout");
+    sqlite3_finalize(layout);
+
+    // WAL plus synchronous=FULL: every commit is synced to the log before the write call returns.
+    sqlite3_stmt* mode = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK) return Fail("journal mode");
+    rc = sqlite3_step(mode);
+    std::string journal = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)) : "";
+    sqlite3_finalize(mode);
+    if (rc != SQLITE_ROW) return Fail("journal mode");
+    if (journal != "wal") Log::Warning(Str("Preferences: the file system refused the WAL journal (", journal, "); using it anyway"));
+    if (!Exec("PRAGMA synchronous=FULL")) return Fail("synchronous");
     if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
         return Fail("create table");
     if (sqlite3_prepare_v2(db_,
                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                            -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK)
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK)
         return Fail("prepare");
     return true;
+}
+
+bool Prefs::OpenReadOnly() {
+    // A read-only folder cannot take the WAL's side files; an immutable open reads the file alone
+    // (a cleanly closed store has everything in it).
+    const std::string uri = "file:" + path_;
+    for (const std::string& name : {uri + "?mode=ro", uri + "?immutable=1"}) {
+        if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &select_, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, 2000);
+            readOnly_ = true;
+            return true;
+        }
+        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        Close();
+        failure_ = "read-only open: " + why;
+    }
+    return false;
 }
 
 bool Prefs::LoadAll() {
@@ -149,7 +191,9 @@ bool Prefs::LoadAll() {
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) return Fail("read");
     int rc;
     while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        const unsigned char* keyText = sqlite3_column_text(all, 0);
+        if (!keyText) continue;
+        std::string key(reinterpret_cast<const char*>(keyText), size_t(sqlite3_column_bytes(all, 0)));
         int kind = sqlite3_column_int(all, 1);
         int type = sqlite3_column_type(all, 2);
         if (kind == kInt && type == SQLITE_INTEGER) {
@@ -165,6 +209,7 @@ bool Prefs::LoadAll() {
             values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 2)), size_t(sqlite3_column_bytes(all, 2)));
             continue;
         }
+        damaged_.insert(key);
         Log::Warning(Str("Preferences: stored value of \"", key, "\" is not a valid int, float or string; it reads as absent"));
     }
     sqlite3_finalize(all);
@@ -211,13 +256,22 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
 
 bool Prefs::Write(const std::string& key, const Value& value) {
     values_[key] = value;
-    if (!db_) {
+    damaged_.erase(key);
+    if (!db_ || readOnly_) {
         if (!openTried_) {
             openTried_ = true;
             Log::Warning(Str("Preferences: \"", key, "\" written before the store was opened; settings are kept in memory only"));
         }
         return false;
     }
+    if (!Store(key, value)) {
+        Log::Error(Str("Preferences: \"", key, "\" could not be stored: ", sqlite3_errmsg(db_)));
+        return false;
+    }
+    return true;
+}
+
+bool Prefs::Store(const std::string& key, const Value& value) {
     sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(upsert_, 2, int(value.index()));
     if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert_, 3, *i);
@@ -229,11 +283,48 @@ bool Prefs::Write(const std::string& key, const Value& value) {
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) {
-        Log::Error(Str("Preferences: \"", key, "\" could not be stored: ", sqlite3_errmsg(db_)));
+    return rc == SQLITE_DONE;
+}
+
+std::optional<int> Prefs::SelectInt(const std::string& key) const {
+    if (!select_) return std::nullopt;
+    sqlite3_bind_text(select_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    std::optional<int> out;
+    if (sqlite3_step(select_) == SQLITE_ROW && sqlite3_column_int(select_, 0) == kInt &&
+        sqlite3_column_type(select_, 1) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(select_, 1);
+        if (v >= INT_MIN && v <= INT_MAX) out = int(v);
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return out;
+}
+
+std::optional<int> Prefs::StoredInt(const std::string& key) const { return db_ ? SelectInt(key) : std::nullopt; }
+
+bool Prefs::UpdateInt(const std::string& key, const std::function<int(std::optional<int>)>& change) {
+    auto inMemory = [&] {
+        auto it = values_.find(key);
+        const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+        return v ? std::optional<int>(*v) : std::nullopt;
+    };
+    if (!db_ || readOnly_) {
+        Write(key, change(inMemory()));
         return false;
     }
-    return true;
+    if (!Exec("BEGIN IMMEDIATE")) {
+        Log::Error(Str("Preferences: \"", key, "\" could not be changed: ", sqlite3_errmsg(db_)));
+        values_[key] = change(inMemory());
+        return false;
+    }
+    // Both read and write are inside the transaction: no other writer can come between them.
+    const int value = change(SelectInt(key));
+    values_[key] = value;
+    damaged_.erase(key);
+    if (Store(key, value) && Exec("COMMIT")) return true;
+    Log::Error(Str("Preferences: \"", key, "\" could not be stored: ", sqlite3_errmsg(db_)));
+    Exec("ROLLBACK");
+    return false;
 }
 
 bool Prefs::SetInt(const std::string& key, int value) { return Write(key, value); }
@@ -242,9 +333,17 @@ bool Prefs::SetString(const std::string& key, const std::string& value) { return
 
 bool Prefs::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
+std::optional<int> Prefs::IntValue(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return std::nullopt;
+}
+
 bool Prefs::DeleteKey(const std::string& key) {
     values_.erase(key);
-    if (!db_) return false;
+    damaged_.erase(key);
+    if (!db_ || readOnly_) return false;
     sqlite3_bind_text(erase_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(erase_);
     sqlite3_reset(erase_);
@@ -258,7 +357,8 @@ bool Prefs::DeleteKey(const std::string& key) {
 
 bool Prefs::DeleteAll() {
     values_.clear();
-    if (!db_) return false;
+    damaged_.clear();
+    if (!db_ || readOnly_) return false;
     if (!Exec("DELETE FROM prefs")) {
         Log::Error(Str("Preferences: the store could not be erased: ", sqlite3_errmsg(db_)));
         return false;

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -25,13 +28,17 @@ public:
     // File name of the database inside the data directory.
     static constexpr const char* kFileName = "prefs.sqlite";
 
-    // Opens (creating if needed) dataDir/prefs.sqlite. A damaged database is moved aside and a fresh
-    // one started. When the directory cannot be used the store lives in memory only for this run
-    // (logged) and false is returned.
+    // Opens (creating if needed) dataDir/prefs.sqlite. Only a file SQLite reports as corrupt or not a
+    // database is moved aside and a fresh one started. Any other failure (I/O error, full disk,
+    // permissions, a table layout of another program) leaves the file as it is: what can be read is
+    // read, the store is read only for this run and false is returned (logged). When nothing can be
+    // read the store lives in memory only.
     bool Open(const std::string& dataDir);
     void Close();
     // True while writes reach a file.
-    bool Persistent() const { return db_ != nullptr; }
+    bool Persistent() const { return db_ != nullptr && !readOnly_; }
+    // The file was read but is not written this run.
+    bool ReadOnly() const { return db_ != nullptr && readOnly_; }
     const std::string& DatabasePath() const { return path_; }
 
     // A key holding another kind of value reads as the default, with a warning.
@@ -43,6 +50,19 @@ public:
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
+    // The int under key; nullopt when absent or of another kind (no warning).
+    std::optional<int> IntValue(const std::string& key) const;
+    // A row was stored under key but its value could not be read (wrong type, out of range); it reads
+    // as absent until written again.
+    bool IsDamaged(const std::string& key) const { return damaged_.count(key) > 0; }
+    // Read-modify-write of one int inside one store transaction, so a change made meanwhile by another
+    // process on the same file is built on, never overwritten. change gets the stored int (nullopt when
+    // absent or not an int) and returns the new value, which the in-memory copy takes in every case.
+    // False (logged) when it could not be made durable.
+    bool UpdateInt(const std::string& key, const std::function<int(std::optional<int>)>& change);
+    // What the file holds under key as an int, read from the file itself; nullopt when the store has no
+    // file, the key is absent or holds something else.
+    std::optional<int> StoredInt(const std::string& key) const;
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
 
@@ -51,8 +71,11 @@ private:
     template <class T>
     T Read(const std::string& key, const T& defaultValue, const char* kindName) const;
     bool Write(const std::string& key, const Value& value);
-    // Each returns false with failure_ set; busy_ tells a locked store from a damaged one.
+    bool Store(const std::string& key, const Value& value);
+    std::optional<int> SelectInt(const std::string& key) const;
+    // Each returns false with failure_ set; damaged_ tells a corrupt file from any other failure.
     bool OpenFile();
+    bool OpenReadOnly();
     bool LoadAll();
     bool Exec(const char* sql);
     bool Fail(const std::string& what);
@@ -62,8 +85,11 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
     std::string failure_;
-    bool busy_ = false;
+    bool corrupt_ = false;
+    bool readOnly_ = false;
+    std::set<std::string> damaged_;
     bool openTried_ = false;  // a write before any Open is a programming slip: said once
     std::string path_;
     std::map<std::string, Value> values_;

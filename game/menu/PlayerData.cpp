@@ -1,6 +1,7 @@
 #include "game/menu/PlayerData.h"
 
 #include <climits>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -13,6 +14,7 @@ const char* const kCurrencyKey = "Currency";
 
 int PlayerData::startingCurrency = 1000;
 int PlayerData::currency = 0;
+long long PlayerData::unsaved = 0;
 
 int PlayerData::SaturatingAdd(int a, long long b) {
     long long sum = static_cast<long long>(a) + b;
@@ -26,34 +28,52 @@ int PlayerData::SaturatingAdd(int a, long long b) {
 
 void PlayerData::LoadCurrency() {
     rl::Prefs& prefs = rl::Prefs::Instance();
-    if (!prefs.HasKey(kCurrencyKey)) {
+    if (!prefs.HasKey(kCurrencyKey) && !prefs.IsDamaged(kCurrencyKey)) {
         ClearData();
         return;
     }
-    currency = prefs.GetInt(kCurrencyKey);
+    if (std::optional<int> stored = prefs.IntValue(kCurrencyKey)) {
+        currency = SaturatingAdd(*stored, unsaved);
+        return;
+    }
+    // A damaged balance is no first start: only this key falls back, every other key stays.
+    rl::Log::Error(rl::Str("The stored \"", kCurrencyKey, "\" cannot be read; the balance starts again at ", startingCurrency,
+                           " and every other stored key is kept"));
+    currency = startingCurrency;
+    SaveCurrency();
 }
 
 void PlayerData::SaveCurrency() { rl::Prefs::Instance().SetInt(kCurrencyKey, currency); }
 
+// Every change is made to the stored balance inside one store transaction, so a second game on the
+// same data folder cannot lose it. A change whose write failed is held and added with the next one
+// that lands; the in-memory balance only fills in when nothing is stored.
+void PlayerData::Change(const std::function<int(int)>& op) {
+    long long delta = 0;
+    bool stored = rl::Prefs::Instance().UpdateInt(kCurrencyKey, [&](std::optional<int> current) {
+        int base = current ? SaturatingAdd(*current, unsaved) : currency;
+        currency = op(base);
+        delta = static_cast<long long>(currency) - base;
+        return currency;
+    });
+    unsaved = stored ? 0 : unsaved + delta;
+}
+
 void PlayerData::AddCurrency(int amount) {
-    rl::Prefs& prefs = rl::Prefs::Instance();
-    if (prefs.HasKey(kCurrencyKey)) currency = prefs.GetInt(kCurrencyKey);
-    currency = SaturatingAdd(currency, amount);
-    SaveCurrency();
+    Change([amount](int balance) { return SaturatingAdd(balance, amount); });
 }
 
 void PlayerData::AdCurrency(int amount) {
-    if (amount >= 1) currency = SaturatingAdd(currency, amount);
-    SaveCurrency();
+    Change([amount](int balance) { return amount >= 1 ? SaturatingAdd(balance, amount) : balance; });
 }
 
 void PlayerData::DeductCurrency(int amount) {
-    if (currency >= 1) currency = SaturatingAdd(currency, -static_cast<long long>(amount));
-    SaveCurrency();
+    Change([amount](int balance) { return balance >= 1 ? SaturatingAdd(balance, -static_cast<long long>(amount)) : balance; });
 }
 
 void PlayerData::ClearData() {
     rl::Prefs::Instance().DeleteAll();
+    unsaved = 0;
     currency = startingCurrency;
     SaveCurrency();
     rl::Log::Info("Player data has been reset.");

@@ -165,16 +165,6 @@ TEST_F(PrefsTest, ADamagedDatabaseIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(MovedAside().size(), 1u);
 }
 
-TEST_F(PrefsTest, AForeignTableLayoutCountsAsDamaged) {
-    fs::create_directories(dir);
-    Sql("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'00');");
-    LogCapture log;
-    Prefs p;
-    EXPECT_TRUE(p.Open(dir.string()));
-    EXPECT_EQ(MovedAside().size(), 1u);
-    EXPECT_TRUE(p.SetFloat("f", 1.5f));
-}
-
 TEST_F(PrefsTest, OddStoredValuesReadAsAbsent) {
     {
         Prefs p;
