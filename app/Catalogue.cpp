@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -14,12 +15,14 @@ std::vector<std::string> TrackSceneNames() {
     std::vector<std::string> names;
     auto file = rl::Resources::ResolveAsset("Tracks/TrackList.json");
     if (!file) return names;
-    try {
-        std::ifstream in(*file);
-        nlohmann::json j = nlohmann::json::parse(in);
-        for (auto& n : j.at("tracks")) names.push_back(n.get<std::string>());
-    } catch (const std::exception& e) {
-        rl::Log::Error(rl::Str("Tracks/TrackList.json: ", e.what()));
+    std::string error;
+    std::optional<nlohmann::json> j = rl::JsonText::ReadFile(file->string(), error);
+    if (j && j->is_object() && j->contains("tracks") && (*j)["tracks"].is_array()) {
+        for (auto& n : (*j)["tracks"])
+            if (n.is_string()) names.push_back(n.get<std::string>());
+            else rl::Log::Error(rl::Str("Tracks/TrackList.json: tracks: expected track scene names, found ", n.dump()));
+    } else {
+        rl::Log::Error(rl::Str("Tracks/TrackList.json: ", j ? std::string("expected {\"tracks\": [names]}") : error));
     }
     return names;
 }

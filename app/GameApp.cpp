@@ -55,7 +55,8 @@ bool SceneFailed(Run& run) {
 bool WriteResults(const Run& run) {
     if (run.options.results.empty()) return true;
     std::ofstream out(run.options.results);
-    out << run.watch.Results(run.scene).dump(2) << "\n";
+    // Names come from the store and text files: invalid UTF-8 is written as U+FFFD, never thrown on.
+    out << run.watch.Results(run.scene).dump(2, ' ', false, rl::Json::error_handler_t::replace) << "\n";
     if (!out) {
         rl::Log::Error(rl::Str("Could not write the results to ", run.options.results));
         return false;
@@ -87,7 +88,7 @@ RunEnd CheckEnd(Run& run) {
     if (!run.options.untilFinish) return RunEnd::None;
     if (run.watch.EndedFor(run.options.afterFinish)) return RunEnd::RaceOver;
     // --until-finish gives up after a generous game-time limit.
-    if (run.watch.PlayerRaceEnded() || run.world.time.gameTime <= kRaceTimeLimit) return RunEnd::None;
+    if (run.watch.PlayerRaceEnded() || run.world.time.runTime <= kRaceTimeLimit) return RunEnd::None;
     rl::Log::Error(rl::Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
     return RunEnd::TimedOut;
 }
@@ -107,7 +108,7 @@ int RunHeadless(Run& run) {
     const double frame = 1.0 / 60.0;
     int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {
-        if (options.seconds >= 0 && run.world.time.gameTime >= options.seconds) break;
+        if (options.seconds >= 0 && run.world.time.runTime >= options.seconds) break;
         run.input.BeginFrame(float(frame));
         run.world.Frame(frame);
         run.watch.AfterFrame();

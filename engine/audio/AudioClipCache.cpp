@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/audio/WavFile.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -17,11 +18,11 @@ std::shared_ptr<const AudioClip> AudioClipCache::Get(const std::string& assetPat
     // A refused or missing path is logged by the resolver.
     std::optional<std::filesystem::path> file = Resources::ResolveAsset(assetPath);
     if (!file) return clip;
-    std::ifstream in(*file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    if (!in.good() && !in.eof()) error = "cannot read " + file->string();
-    if (error.empty() && WavFile::Decode(bytes, *clip, error)) return clip;
+    std::string text, error;
+    if (BoundedFile::Read(file->string(), text, error)) {
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        if (WavFile::Decode(bytes, *clip, error)) return clip;
+    }
     Log::Error(Str("Audio clip \"", assetPath, "\" could not be loaded: ", error));
     return clip;
 }

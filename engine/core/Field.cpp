@@ -1,6 +1,9 @@
 #include "engine/core/Field.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <sstream>
 
 namespace rl {
 
@@ -41,6 +44,26 @@ std::string KindOf(const Json& j) {
     }
 }
 
+bool NumbersWithin(const Json& j, double lo, double hi) {
+    if (j.is_number()) {
+        double d = j.get<double>();
+        return d >= lo && d <= hi;
+    }
+    if (j.is_array() || j.is_object()) {
+        for (const Json& e : j)
+            if (!NumbersWithin(e, lo, hi)) return false;
+    }
+    return true;
+}
+
+std::string OutsideMessage(const Json& j, double lo, double hi) {
+    std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 80) text = text.substr(0, 77) + "...";
+    std::ostringstream range;
+    range << lo << " .. " << hi;
+    return "value " + text + " is outside " + range.str() + "; a race cannot run with it";
+}
+
 bool ReadFloatArray(const Json& j, float* out, size_t n, FieldReader& r, const char* what) {
     if (!j.is_array() || j.size() != n) {
         r.Error(std::string("expected ") + what + ", found " + KindOf(j));
@@ -51,7 +74,12 @@ bool ReadFloatArray(const Json& j, float* out, size_t n, FieldReader& r, const c
             r.Error(std::string("expected ") + what + ", found " + KindOf(j[i]) + " at [" + std::to_string(i) + "]");
             return false;
         }
-        out[i] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
+            r.Error(std::string("number ") + j[i].dump() + " is out of range at [" + std::to_string(i) + "]");
+            return false;
+        }
+        out[i] = float(d);
     }
     return true;
 }

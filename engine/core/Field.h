@@ -1,5 +1,7 @@
 #pragma once
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -93,6 +95,7 @@ public:
         return nullptr;
     }
     void Append(FieldInfo f) { fields_.push_back(std::move(f)); }
+    FieldInfo& Last() { return fields_.back(); }
 
     Json Save(const void* owner, FieldWriter& w) const {
         Json j = Json::object();
@@ -108,6 +111,12 @@ public:
 private:
     std::vector<FieldInfo> fields_;
 };
+
+namespace detail {
+// True when every number in j (itself, or inside its lists and objects) lies in [lo, hi].
+bool NumbersWithin(const Json& j, double lo, double hi);
+std::string OutsideMessage(const Json& j, double lo, double hi);
+}  // namespace detail
 
 // Typed front end used by Describe functions: f.Add("mass", &Rigidbody::mass).
 template <class Owner>
@@ -134,6 +143,17 @@ public:
             FieldCodec<V>::Copy(static_cast<Owner*>(d)->*member, static_cast<const Owner*>(s)->*member, m);
         };
         list_.Append(std::move(f));
+        return *this;
+    }
+
+    // Values of the field just added (a number, or every number of a vector or list) outside
+    // [lo, hi] are refused when a file is read: a value no race can run with, caught at load.
+    FieldTable& Within(double lo, double hi) {
+        FieldInfo& f = list_.Last();
+        f.load = [inner = std::move(f.load), lo, hi](void* o, const Json& j, FieldReader& r) {
+            if (!detail::NumbersWithin(j, lo, hi)) return r.Error(detail::OutsideMessage(j, lo, hi));
+            inner(o, j, r);
+        };
         return *this;
     }
 
@@ -179,10 +199,15 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
     static constexpr FieldKind kind = FieldKind::Int;
     static Json Save(V v, FieldWriter&) { return v; }
     static void Load(V& v, const Json& j, FieldReader& r) {
-        if (j.is_number_integer()) v = j.get<V>();
-        else if (j.is_number_float() && j.get<double>() == double(static_cast<long long>(j.get<double>())))
-            v = static_cast<V>(j.get<double>());
-        else r.Error("expected an integer, found " + detail::KindOf(j));
+        long double n = 0;
+        if (j.is_number_unsigned()) n = static_cast<long double>(j.get<unsigned long long>());
+        else if (j.is_number_integer()) n = static_cast<long double>(j.get<long long>());
+        else if (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::trunc(j.get<double>()))
+            n = static_cast<long double>(j.get<double>());
+        else return r.Error("expected an integer, found " + detail::KindOf(j));
+        if (n < static_cast<long double>(std::numeric_limits<V>::min()) || n > static_cast<long double>(std::numeric_limits<V>::max()))
+            return r.Error("integer " + j.dump() + " is out of range");
+        v = static_cast<V>(n);
     }
 };
 
@@ -191,8 +216,11 @@ struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainCopy<
     static constexpr FieldKind kind = FieldKind::Float;
     static Json Save(V v, FieldWriter&) { return v; }
     static void Load(V& v, const Json& j, FieldReader& r) {
-        if (j.is_number()) v = j.get<V>();
-        else r.Error("expected a number, found " + detail::KindOf(j));
+        if (!j.is_number()) return r.Error("expected a number, found " + detail::KindOf(j));
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<V>::max()))
+            return r.Error("number " + j.dump() + " is out of range");
+        v = static_cast<V>(d);
     }
 };
 

@@ -8,6 +8,8 @@ struct Time {
     double gameTime = 0;        // sum of scaled frame times
     double fixedTime = 0;       // time of the last physics step
     double unscaledTime = 0;
+    // Game time, but real time while paused: the clock run limits are counted in, so they hold in a pause.
+    double runTime = 0;
     float frameDelta = 0;       // scaled frame time of this frame
     float unscaledDelta = 0;
     float fixedDelta = 0.02f;

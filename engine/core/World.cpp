@@ -589,6 +589,7 @@ void World::Frame(double rawDelta) {
     time.frameDelta = float(advance);
     frameAdvance_ = advance;
     time.frameCount++;
+    time.runTime += advance > 0 ? advance : rawDelta;
 
     if (passTimes) {
         TimedFrame(advance);

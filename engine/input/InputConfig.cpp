@@ -1,8 +1,10 @@
 #include "engine/input/InputConfig.h"
 
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/BoundedFile.h"
+#include "engine/core/JsonText.h"
 
 namespace rl {
 
@@ -12,6 +14,24 @@ using Json = nlohmann::json;
 
 constexpr const char* kMouseAxes[] = {"X", "Y", "ScrollWheel"};
 constexpr const char* kPadAxes[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger", "DPadX", "DPadY"};
+
+// A float field within the float range; false for anything else.
+bool ReadFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+    out = float(d);
+    return true;
+}
+
+// An optional string field; false when present with another type.
+bool ReadName(const Json& j, const char* field, std::string& out) {
+    auto it = j.find(field);
+    if (it == j.end()) return true;
+    if (!it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
 
 template <size_t N, class E>
 bool ParseName(const std::string& text, const char* const (&names)[N], E& out) {
@@ -29,7 +49,8 @@ bool ParseAxis(const Json& j, AxisDefinition& a, std::string& why) {
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
         return why = "missing \"name\"", false;
     a.name = j["name"].get<std::string>();
-    std::string source = j.value("source", std::string("keys"));
+    std::string source = "keys";
+    if (!ReadName(j, "source", source)) return why = "\"source\" must be keys, mouse or padAxis", false;
     if (source == "keys") a.source = AxisSource::Keys;
     else if (source == "mouse") a.source = AxisSource::Mouse;
     else if (source == "padAxis") a.source = AxisSource::PadAxis;
@@ -45,7 +66,7 @@ bool ParseAxis(const Json& j, AxisDefinition& a, std::string& why) {
         const Json& v = j[k.field];
         bool ok = false;
         if (v.is_string()) ok = KeyCodeFromName(v.get<std::string>(), *k.target);
-        else if (v.is_number_integer()) ok = KeyCodeFromName(std::to_string(v.get<int>()), *k.target);
+        else if (v.is_number_integer()) ok = KeyCodeFromName(v.dump(), *k.target);
         if (!ok) return why = std::string("\"") + k.field + "\" is not a key: " + v.dump(), false;
     }
     struct FloatField {
@@ -54,8 +75,7 @@ bool ParseAxis(const Json& j, AxisDefinition& a, std::string& why) {
     } floats[] = {{"gravity", &a.gravity}, {"sensitivity", &a.sensitivity}, {"deadZone", &a.deadZone}};
     for (auto& f : floats) {
         if (!j.contains(f.field)) continue;
-        if (!j[f.field].is_number()) return why = std::string("\"") + f.field + "\" must be a number", false;
-        *f.target = j[f.field].get<float>();
+        if (!ReadFloat(j[f.field], *f.target)) return why = std::string("\"") + f.field + "\" must be a number", false;
     }
     struct BoolField {
         const char* field;
@@ -67,7 +87,8 @@ bool ParseAxis(const Json& j, AxisDefinition& a, std::string& why) {
         *b.target = j[b.field].get<bool>();
     }
     if (a.source != AxisSource::Keys) {
-        std::string axis = j.value("axis", std::string());
+        std::string axis;
+        if (!ReadName(j, "axis", axis)) return why = "\"axis\" must be an axis name", false;
         bool ok = a.source == AxisSource::Mouse ? ParseName(axis, kMouseAxes, a.mouseAxis) : ParseName(axis, kPadAxes, a.padAxis);
         if (!ok) return why = "unknown axis \"" + axis + "\" for source " + source, false;
     }
@@ -78,11 +99,13 @@ bool ParseAxis(const Json& j, AxisDefinition& a, std::string& why) {
 
 InputConfig InputConfig::Parse(const std::string& text, std::vector<std::string>& errors) {
     InputConfig config;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        errors.push_back("not a JSON object");
+    std::string error;
+    std::optional<Json> parsed = JsonText::Parse(text, error);
+    if (!parsed || !parsed->is_object()) {
+        errors.push_back(parsed ? "not a JSON object" : error);
         return config;
     }
+    Json& root = *parsed;
     if (!root.contains("axes") || !root["axes"].is_array()) {
         errors.push_back("missing the \"axes\" list");
         return config;
@@ -94,20 +117,17 @@ InputConfig InputConfig::Parse(const std::string& text, std::vector<std::string>
         if (ParseAxis(axes[i], a, why)) config.axes.push_back(std::move(a));
         else errors.push_back("axes[" + std::to_string(i) + "]: " + why);
     }
-    if (root.contains("controllerMappings") && root["controllerMappings"].is_string())
-        config.controllerMappings = root["controllerMappings"].get<std::string>();
+    if (!ReadName(root, "controllerMappings", config.controllerMappings)) errors.push_back("\"controllerMappings\" must be a file name");
     return config;
 }
 
 InputConfig InputConfig::LoadFile(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back("cannot read " + path);
+    std::string text, error;
+    if (!BoundedFile::Read(path, text, error, kMaxFileBytes)) {
+        errors.push_back("cannot read " + path + ": " + error);
         return {};
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    return Parse(s.str(), errors);
+    return Parse(text, errors);
 }
 
 }  // namespace rl

@@ -42,6 +42,8 @@ struct InputConfig {
     std::vector<AxisDefinition> axes;
     std::string controllerMappings;  // optional, relative to the assets root
 
+    // Far beyond any real file; a device or runaway file is refused, not read into memory.
+    static constexpr size_t kMaxFileBytes = size_t(16) << 20;
     // Parses text; a bad entry is skipped with its index and reason in errors, the rest is kept.
     static InputConfig Parse(const std::string& text, std::vector<std::string>& errors);
     // Reads a file; a missing or unreadable file gives an empty configuration and an error.

@@ -1,10 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -16,19 +17,26 @@ using Json = nlohmann::json;
 
 constexpr int64_t kScriptTouchBase = int64_t(1) << 48;  // apart from device finger ids
 
+// A number within the float range; false for anything else (1e300 would become infinity).
+bool ReadFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+    out = float(d);
+    return true;
+}
+
 bool ReadVector(const Json& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!ReadFloat(j[i], out[i])) return false;
     return true;
 }
 
 bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
     using Kind = InputScript::Event::Kind;
     if (!j.is_object()) return why = "expected an object", false;
-    if (!j.contains("time") || !j["time"].is_number() || j["time"].get<double>() < 0)
+    if (!j.contains("time") || !j["time"].is_number() || !(j["time"].get<double>() >= 0) || !std::isfinite(j["time"].get<double>()))
         return why = "missing a \"time\" of zero or more seconds", false;
     e.time = j["time"].get<double>();
     auto downFlag = [&]() -> bool {
@@ -40,7 +48,7 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
         e.kind = Kind::Key;
         const Json& k = j["key"];
         bool ok = k.is_string() ? KeyCodeFromName(k.get<std::string>(), e.key)
-                                : (k.is_number_integer() && KeyCodeFromName(std::to_string(k.get<int>()), e.key));
+                                : (k.is_number_integer() && KeyCodeFromName(k.dump(), e.key));
         if (!ok || e.key == KeyCode::None) return why = "unknown key " + k.dump(), false;
         return downFlag();
     }
@@ -49,7 +57,8 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
         if (!j["axis"].is_string()) return why = "\"axis\" must be a name", false;
         e.name = j["axis"].get<std::string>();
         if (!j.contains("value")) return why = "missing \"value\" (a number, or null to release)", false;
-        if (j["value"].is_number()) e.value = j["value"].get<float>();
+        float v = 0;
+        if (ReadFloat(j["value"], v)) e.value = v;
         else if (!j["value"].is_null()) return why = "\"value\" must be a number or null", false;
         return true;
     }
@@ -61,9 +70,11 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
     }
     if (j.contains("touch")) {
         e.kind = Kind::Touch;
-        if (!j["touch"].is_number_integer()) return why = "\"touch\" must be a finger number", false;
-        e.touchId = j["touch"].get<int>();
-        std::string phase = j.value("phase", std::string());
+        const Json& t = j["touch"];
+        if (!t.is_number_integer() || t.get<long long>() < 0 || t.get<long long>() > 1000000)
+            return why = "\"touch\" must be a finger number", false;
+        e.touchId = int(t.get<long long>());
+        std::string phase = j.contains("phase") && j["phase"].is_string() ? j["phase"].get<std::string>() : "";
         if (!EnumFromString(phase, e.phase) || e.phase == TouchPhase::Stationary)
             return why = "\"phase\" must be Began, Moved, Ended or Canceled", false;
         float p[2] = {0, 0};
@@ -81,8 +92,9 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
     }
     if (j.contains("scroll")) {
         e.kind = Kind::Scroll;
-        if (!j["scroll"].is_number()) return why = "\"scroll\" must be a number of wheel steps", false;
-        e.value = j["scroll"].get<float>();
+        float v = 0;
+        if (!ReadFloat(j["scroll"], v)) return why = "\"scroll\" must be a number of wheel steps", false;
+        e.value = v;
         return true;
     }
     if (j.contains("padAxis")) {
@@ -92,8 +104,9 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
         auto it = std::find(std::begin(names), std::end(names), n);
         if (it == std::end(names)) return why = "unknown \"padAxis\" " + j["padAxis"].dump(), false;
         e.padAxis = PadAxis(it - std::begin(names));
-        if (!j.contains("value") || !j["value"].is_number()) return why = "missing \"value\"", false;
-        e.value = j["value"].get<float>();
+        float v = 0;
+        if (!j.contains("value") || !ReadFloat(j["value"], v)) return why = "missing \"value\"", false;
+        e.value = v;
         return true;
     }
     if (j.contains("acceleration")) {
@@ -126,12 +139,16 @@ void InputScript::Add(Event e) {
 
 InputScript InputScript::Parse(const std::string& text, const std::string& source) {
     InputScript script;
-    Json root = Json::parse(text, nullptr, false);
-    const Json* list = nullptr;
-    if (!root.is_discarded()) {
-        if (root.is_array()) list = &root;
-        else if (root.is_object() && root.contains("events") && root["events"].is_array()) list = &root["events"];
+    std::string error;
+    std::optional<Json> parsed = JsonText::Parse(text, error);
+    if (!parsed) {
+        Log::Error(Str(source, ": ", error, "; no scripted input"));
+        return script;
     }
+    Json& root = *parsed;
+    const Json* list = nullptr;
+    if (root.is_array()) list = &root;
+    else if (root.is_object() && root.contains("events") && root["events"].is_array()) list = &root["events"];
     if (!list) {
         Log::Error(Str(source, ": not a list of input events; no scripted input"));
         return script;
@@ -146,14 +163,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(Str("Cannot read the input script ", path, "; no scripted input"));
+    std::string text, error;
+    if (!BoundedFile::Read(path, text, error, kMaxFileBytes)) {
+        Log::Error(Str("Cannot read the input script ", path, " (", error, "); no scripted input"));
         return {};
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    return Parse(s.str(), path);
+    return Parse(text, path);
 }
 
 void InputScript::ApplyDue(Input& input, double gameTime) {

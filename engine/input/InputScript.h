@@ -45,6 +45,8 @@ public:
 
     InputScript() = default;
     explicit InputScript(std::vector<Event> events);
+    // Far beyond any real file; a device or runaway file is refused, not read into memory.
+    static constexpr size_t kMaxFileBytes = size_t(16) << 20;
     // Parses a script; bad events are logged with their index and skipped.
     static InputScript Parse(const std::string& text, const std::string& source = "input script");
     // A missing or damaged file is logged and gives an empty script.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/LayerNames.h"
 #include "engine/scene/Resources.h"
@@ -39,8 +40,10 @@ void CollisionMatrix::SetCollides(int a, int b, bool collide) {
 uint32_t CollisionMatrix::MaskFor(int layer) const { return ValidLayer(layer) ? rows_[layer] : 0; }
 
 bool CollisionMatrix::LoadJson(const std::string& text, const std::string& fileName) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string error;
+    std::optional<nlohmann::json> parsed = JsonText::Parse(text, error);
+    nlohmann::json doc = parsed ? std::move(*parsed) : nlohmann::json();
+    if (!doc.is_object()) {
         Log::Error(Str("Layer collisions: \"", fileName, "\" is not a JSON object; every layer collides with every layer"));
         return false;
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -47,12 +48,13 @@ std::shared_ptr<PhysicsMaterial> PhysicsMaterial::Load(const std::string& assetP
         Log::Error(Str("Physics material \"", assetPath, "\" not found"));
         return nullptr;
     }
-    std::ifstream in(*file);
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error(Str("Physics material \"", assetPath, "\": not a JSON object"));
+    std::string error;
+    std::optional<Json> parsed = JsonText::ReadFile(file->string(), error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error(Str("Physics material \"", assetPath, "\": ", parsed ? std::string("not a JSON object") : error));
         return nullptr;
     }
+    const Json& doc = *parsed;
     auto m = std::make_shared<PhysicsMaterial>();
     m->name = std::filesystem::path(assetPath).stem().string();
     PlainReader reader;

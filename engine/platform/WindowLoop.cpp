@@ -44,7 +44,7 @@ int WindowLoop::Run(const WindowLoopSettings& s) {
     const bool open = s.screenshot.empty() || s.seconds >= 0 || s.stopWhen;
     int64_t limit = s.frames >= 0 ? s.frames : (open ? -1 : 1);
     while (limit < 0 || int64_t(frames_) < limit) {
-        if (s.seconds >= 0 && world_.time.gameTime >= s.seconds) break;
+        if (s.seconds >= 0 && world_.time.runTime >= s.seconds) break;
         const bool skip = s.fastForward && s.fastForward();
         if (!Step(skip)) break;
         const bool stop = s.stopWhen && s.stopWhen();
@@ -53,7 +53,7 @@ int WindowLoop::Run(const WindowLoopSettings& s) {
             renderer_.RenderFrame(world_);  // the last frame is always drawn
             ++frames_;
         }
-        bool last = stop || (limit >= 0 && int64_t(frames_) == limit) || (s.seconds >= 0 && world_.time.gameTime >= s.seconds);
+        bool last = stop || (limit >= 0 && int64_t(frames_) == limit) || (s.seconds >= 0 && world_.time.runTime >= s.seconds);
         if (last && !s.screenshot.empty()) {
             // Read before presenting: afterwards the back buffer's contents are undefined.
             std::vector<uint8_t> rgba;

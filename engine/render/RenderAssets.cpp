@@ -59,7 +59,14 @@ std::shared_ptr<Material> RenderAssets::MaterialFromJson(const Json& j, FieldRea
         r.Error("expected a material object, found " + detail::KindOf(j));
         return nullptr;
     }
-    std::string name = j.value("name", std::string("Material"));
+    std::string name = "Material";
+    if (auto n = j.find("name"); n != j.end()) {
+        r.Push("name");
+        size_t before = r.Errors().size();
+        FieldCodec<std::string>::Load(name, *n, r);
+        r.Pop();
+        if (r.Errors().size() != before) return nullptr;
+    }
     ShaderKind shader = ShaderKind::Lit;
     if (j.contains("shader") && (!j["shader"].is_string() || !EnumFromString(j["shader"].get<std::string>(), shader))) {
         r.Push("shader");
@@ -72,7 +79,10 @@ std::shared_ptr<Material> RenderAssets::MaterialFromJson(const Json& j, FieldRea
         if (it.key() == "name" || it.key() == "shader") continue;
         r.Push(it.key());
         if (it.value().is_number()) {
-            m->SetFloat(it.key(), it.value().get<float>());
+            float f = 0;
+            size_t before = r.Errors().size();
+            FieldCodec<float>::Load(f, it.value(), r);
+            if (r.Errors().size() == before) m->SetFloat(it.key(), f);
         } else if (it.value().is_string() && it.value().get<std::string>().rfind('#', 0) != 0) {
             // A texture file under the assets root.
             auto file = Resources::ResolveAsset(it.value().get<std::string>());

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -30,19 +31,20 @@ void LayerNames::Reset() {
 
 bool LayerNames::Load(const std::filesystem::path& file) {
     Reset();
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(Str("Layer names: cannot read \"", file.string(), "\"; only the built-in layers are known"));
+    std::string error;
+    std::optional<nlohmann::json> parsed = JsonText::ReadFile(file.string(), error);
+    if (!parsed) {
+        Log::Error(Str("Layer names: \"", file.string(), "\": ", error, "; only the built-in layers are known"));
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("layers") || !doc["layers"].is_object()) {
+    nlohmann::json& doc = *parsed;
+    if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_object()) {
         Log::Error(Str("Layer names: \"", file.string(), "\" is not a JSON object with a \"layers\" object of name: index"));
         return false;
     }
     bool ok = true;
     for (auto it = doc["layers"].begin(); it != doc["layers"].end(); ++it) {
-        if (!it.value().is_number_integer()) {
+        if (!it.value().is_number_integer() || it.value().get<long long>() < 0 || it.value().get<long long>() >= kCount) {
             Log::Error(Str("Layer names: ", file.string(), ": layers.", it.key(), ": expected a layer index, found ", it.value().dump()));
             ok = false;
             continue;

@@ -1,11 +1,13 @@
 #include "engine/scene/ObjFile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <tuple>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -43,6 +45,10 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
         char* next = nullptr;
         if (s[0] == 'v' && (s[1] == ' ' || s[1] == '\t')) {
             float x = std::strtof(s + 2, &next), y = std::strtof(next, &next), z = std::strtof(next, &next);
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+                error = "line " + std::to_string(lineNo) + ": vertex coordinate out of range";
+                return nullptr;
+            }
             v.push_back({x, y, z});
         } else if (s[0] == 'v' && s[1] == 'n') {
             float x = std::strtof(s + 2, &next), y = std::strtof(next, &next), z = std::strtof(next, &next);
@@ -108,11 +114,8 @@ std::shared_ptr<const ObjMesh> ObjFile::LoadAsset(const std::string& assetPath) 
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     auto file = Resources::ResolveAsset(assetPath);
     if (!file) return nullptr;
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string error;
-    std::shared_ptr<ObjMesh> mesh = Parse(ss.str(), error);
+    std::string text, error;
+    std::shared_ptr<ObjMesh> mesh = BoundedFile::Read(file->string(), text, error) ? Parse(text, error) : nullptr;
     if (!mesh) {
         Log::Error(Str("Mesh \"", assetPath, "\": ", error));
         return nullptr;

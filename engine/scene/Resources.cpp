@@ -1,11 +1,14 @@
 #include "engine/scene/Resources.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/core/Handle.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -153,6 +156,18 @@ std::optional<std::string> Resources::TemplatePathOf(const SceneObject* root) {
     return std::nullopt;
 }
 
+std::vector<std::string> Resources::TemplateNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::string dir = folder;
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    if (!IsSafeRelativeName(dir)) return names;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(AssetsRoot() / "Resources" / dir, ec))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     std::string why;
     if (!IsSafeRelativeName(name, &why)) {
@@ -161,14 +176,12 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
     }
     auto file = ResolveAsset("Resources/" + name + ".txt");
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        Log::Error(Str("Text resource \"", name, "\" cannot be read"));
+    std::string text, error;
+    if (!BoundedFile::Read(file->string(), text, error)) {
+        Log::Error(Str("Text resource \"", name, "\" cannot be read: ", error));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 void Resources::ClearCache() {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rl {
 
@@ -29,6 +30,8 @@ public:
     // The resource path of a loaded template's root ("PlayerVehicles/Falcon600"), so that references
     // to templates can be saved by name; nullopt for anything else.
     static std::optional<std::string> TemplatePathOf(const SceneObject* root);
+    // Names of the templates in assets/Resources/<folder> (no extension), sorted; empty when none.
+    static std::vector<std::string> TemplateNames(const std::string& folder);
     // The text of assets/Resources/<name>.txt, or nullopt (logged).
     static std::optional<std::string> LoadText(const std::string& name);
 

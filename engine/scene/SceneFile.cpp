@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -16,15 +17,12 @@ namespace rl {
 namespace {
 
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(file.string() + ": cannot open the file");
+    std::string text, parseError;
+    if (!BoundedFile::Read(file.string(), text, parseError)) {
+        errors.push_back(file.string() + ": " + parseError);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string parseError;
-    std::optional<Json> doc = SceneReader::Parse(text.str(), parseError);
+    std::optional<Json> doc = SceneReader::Parse(text, parseError);
     if (!doc) errors.push_back(file.string() + ": " + parseError);
     return doc;
 }
@@ -92,7 +90,7 @@ Json SceneFile::SaveTemplate(const SceneObject& root) {
 
 bool SceneFile::WriteFile(const Json& doc, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out << doc.dump(2) << '\n';
+    if (out) out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     if (!out) {
         Log::Error(Str("Cannot write scene file \"", file.string(), "\""));
         return false;

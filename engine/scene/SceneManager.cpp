@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unordered_set>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
@@ -96,6 +97,12 @@ void SceneManager::StepAsync() {
     p.in.read(p.text.data() + old, std::streamsize(kAsyncChunk));
     p.text.resize(old + size_t(p.in.gcount()));
     if (!p.in) p.reading = false;  // end of file (or a read error, which the parse reports)
+    if (p.text.size() > BoundedFile::kDefaultLimit) {
+        // Cut short: what was read no longer parses, so the load fails with the parse error.
+        Log::Error(Str("Scene \"", p.name, "\" is larger than ", BoundedFile::kDefaultLimit, " bytes; not read"));
+        p.text = "-";
+        p.reading = false;
+    }
     float read = p.size ? float(p.text.size()) / float(p.size) : 1.f;
     p.progress->progress_ = std::min(read, 1.f) * kReadShare;
 }
@@ -125,10 +132,9 @@ bool SceneManager::Switch(const std::string& name, const std::string* text) {
                 r = SceneReader::Build(world_, *doc, source, false);
             else r.errors.push_back(source + ": " + parseError);
         } else if (auto file = Resources::ResolveAsset(source)) {
-            std::ifstream in(*file, std::ios::binary);
-            std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::string parseError;
-            if (std::optional<Json> doc = SceneReader::Parse(content, parseError))
+            std::string content, parseError;
+            if (!BoundedFile::Read(file->string(), content, parseError)) r.errors.push_back(file->string() + ": " + parseError);
+            else if (std::optional<Json> doc = SceneReader::Parse(content, parseError))
                 r = SceneReader::Build(world_, *doc, file->string(), false);
             else r.errors.push_back(file->string() + ": " + parseError);
         } else {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/LayerNames.h"
@@ -35,15 +36,12 @@ private:
 
 std::string Index(size_t i) { return "[" + std::to_string(i) + "]"; }
 
+constexpr double kFarthest = 100000;  // metres
+
 }  // namespace
 
 std::optional<Json> SceneReader::Parse(const std::string& text, std::string& error) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = Str("bad JSON at byte ", e.byte, ": ", e.what());
-        return std::nullopt;
-    }
+    return JsonText::Parse(text, error);
 }
 
 SceneFile::LoadResult SceneReader::Build(World& world, const Json& doc, const std::string& sourceName, bool isTemplate) {
@@ -108,8 +106,9 @@ void SceneReader::ReadSettings(const Json& settings) {
         if (it.key() == "fixedDeltaTime") {
             float step = 0;
             FieldCodec<float>::Load(step, it.value(), *this);
-            if (step > 0) fixedDelta_ = step;
-            else if (it.value().is_number()) Error("expected a positive number of seconds");
+            // A step of a second or more leaves nothing to simulate a race with.
+            if (step > 0 && step < 1) fixedDelta_ = step;
+            else if (it.value().is_number()) Error("expected a physics step of more than 0 and less than 1 second");
         } else {
             Error(Str("unknown setting \"", it.key(), "\", expected \"fixedDeltaTime\""));
         }
@@ -168,6 +167,8 @@ void SceneReader::ReadProperty(SceneObject& obj, const std::string& key, const J
         FieldCodec<bool>::Load(active, value, *this);
         obj.SetActive(active);
     } else if (key == "position") {
+        // Nothing of a game world lies 100 km out; such a value is damage (and breaks the physics).
+        if (!detail::NumbersWithin(value, -kFarthest, kFarthest)) return Error(detail::OutsideMessage(value, -kFarthest, kFarthest));
         Vector3 v = obj.transform.LocalPosition();
         FieldCodec<Vector3>::Load(v, value, *this);
         obj.transform.SetLocalPosition(v);

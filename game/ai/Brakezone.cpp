@@ -2,6 +2,6 @@
 
 namespace Pelotan {
 
-void Brakezone::Describe(rl::FieldTable<Brakezone>& f) { f.Add("targetSpeed", &Brakezone::targetSpeed); }
+void Brakezone::Describe(rl::FieldTable<Brakezone>& f) { f.Add("targetSpeed", &Brakezone::targetSpeed).Within(0, 1000); }
 
 }  // namespace Pelotan

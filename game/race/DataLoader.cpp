@@ -36,6 +36,17 @@ void DataLoader::LoadRacePreferences() {
         Log::Info("Loading Player Vehicle : " + name);
         race->playerCar.Reset(LoadPlayerVehicle(name));
     }
+    if (!race->playerCar) {
+        // A bike renamed in a later version (or mistyped) would leave a race nobody can ride.
+        std::vector<std::string> names = rl::Resources::TemplateNames(ResourceFolder);
+        for (const std::string& fallback : names)
+            if (rl::SceneObject* bike = rl::Resources::LoadTemplate(ResourceFolder + fallback)) {
+                Log::Warning(Str("Player vehicle \"", prefs.GetString("PlayerVehicle"), "\" not found; riding ", fallback,
+                                 ", the first bike of the catalogue"));
+                race->playerCar.Reset(bike);
+                break;
+            }
+    }
     if (prefs.HasKey("PlayerName")) {
         std::string name = prefs.GetString("PlayerName");
         if (!name.empty()) {

@@ -64,6 +64,13 @@ void RaceManager::SpawnRacers() {
     for (SceneObject* slot : ActiveDescendants(spawnpointContainer.Get())) spawnpoints.emplace_back(slot);
 
     totalRacers = SetValue(totalRacers, int(spawnpoints.size()));
+    // The ranking holds a fixed number of records: a racer beyond them would go unranked (and an
+    // Elimination could knock no one out), so the grid is not filled past them.
+    if (totalRacers > RankManager::maxRacers) {
+        Log::Error(rl::Str("RaceManager: ", totalRacers, " racers are more than the ranking holds; the race starts with ",
+                           RankManager::maxRacers));
+        totalRacers = RankManager::maxRacers;
+    }
     playerStartRank = SetValue(playerStartRank, totalRacers);
     totalLaps = std::clamp(totalLaps, 1, 1000);
 

@@ -1,5 +1,6 @@
 #include "game/race/Statistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -175,9 +176,34 @@ void Statistics::CheckForWrongway() {
     else wrongwayTimer = 0;
 }
 
+bool Statistics::LostFromTheRoute() const {
+    const rl::Vector3 p = GetTransform().Position();
+    const rl::Quaternion q = GetTransform().Rotation();
+    bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) && std::isfinite(q.y) &&
+                  std::isfinite(q.z) && std::isfinite(q.w);
+    if (const auto* body = Object().GetComponent<rl::Rigidbody>()) {
+        const rl::Vector3 v = body->Velocity(), w = body->AngularVelocity();
+        finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(w.x) &&
+                 std::isfinite(w.y) && std::isfinite(w.z);
+    }
+    if (!finite) return true;
+    const float far2 = kLostDistance * kLostDistance;
+    auto near = [&](const rl::Ref<rl::SceneObject>& node) { return node && (node->transform.Position() - p).SqrMagnitude() < far2; };
+    if (near(lastPassedNode) || near(target)) return false;  // the usual case, without a search
+    return std::none_of(path.begin(), path.end(), near);
+}
+
 void Statistics::CheckForRespawn() {
     if (finishedRace && knockedOut) return;
     RaceManager& rm = *RaceManager::instance;
+    // A racer with a broken state or thrown far from the route would never come back on its own.
+    if (rm.raceStarted && !path.empty() && LostFromTheRoute()) {
+        rl::SceneObject* node = lastPassedNode ? lastPassedNode.Get() : path.front().Get();
+        rl::Log::Warning(rl::Str("Racer \"", Object().Name(), "\" is far from the route or its state is not finite; put back on the route"));
+        rm.RespawnRacer(&Object(), node, 3);
+        reviveTimer = 0;
+        return;
+    }
     const float roll = GetTransform().LocalEulerAngles().z;
     const bool down = (roll > 80 && roll < 280) || (rm.forceWrongwayRespawn && goingWrongway);
     if (!down) {

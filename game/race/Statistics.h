@@ -66,6 +66,9 @@ public:
     void GhostVehicleLogic(bool firstLap, bool beatLastLap);
     void CheckForWrongway();
     void CheckForRespawn();
+    // The state is not finite, or the racer is farther than kLostDistance from every route node.
+    bool LostFromTheRoute() const;
+    static constexpr float kLostDistance = 1000;  // metres; the nearest node is never that far on a track
 
 private:
     bool IsPlayer() const;

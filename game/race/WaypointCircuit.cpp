@@ -16,6 +16,7 @@ void WaypointCircuit::Describe(rl::FieldTable<WaypointCircuit>& f) {
         .Add("distances", &WaypointCircuit::distances)
         .Add("numPoints", &WaypointCircuit::numPoints)
         .Add("points", &WaypointCircuit::points)
+        .Within(-100000, 100000)
         .Add("Length", &WaypointCircuit::Length)
         .Add("p0n", &WaypointCircuit::p0n)
         .Add("p1n", &WaypointCircuit::p1n)

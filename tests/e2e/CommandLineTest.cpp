@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -62,6 +63,12 @@ TEST(CommandLine, RunsThatCannotStartSayWhyAndFail) {
         {"--headless --screenshot x.png" + data, "", 2, "--screenshot needs a window"},
         {"--headless --scene HarbourCoast --until-finish" + data, "RL_ASSETS=" + damaged.string(), 2,
          "The scene \"HarbourCoast\" could not be loaded"},
+        // --pref takes what the options take, and no integer is wrapped into the stored type.
+        {"--headless --pref Opponents=500" + data, "", 2, "--pref Opponents=500: outside 0..5 (as on the command line)"},
+        {"--headless --pref Laps=4294967297" + data, "", 2, "--pref Laps=4294967297: integer beyond the stored range"},
+        {"--headless --pref Currency=int:99999999999999999999" + data, "", 2,
+         "--pref Currency=int:99999999999999999999: integer beyond the stored range"},
+        {"--headless --pref RaceType=Sprint" + data, "", 2, "--pref RaceType=Sprint: expected one of Circuit, LapKnockout"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -77,4 +84,37 @@ TEST(CommandLine, StartedFromAnotherFolderFindsItsAssets) {
     Outcome o = Redline("--list-scenes", "cd " + fs::temp_directory_path().string() + " && env -u RL_ASSETS");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.output.rfind("HarbourCoast\n", 0), 0u) << o.output;
+}
+
+// Runs that could go on for ever end where they were told to, and what stops a race is mended.
+TEST(CommandLine, PausedRunsMissingBikesAndOddNamesStillEnd) {
+    rl::test::TempDir temp("rl-cli-end");
+    const fs::path& dir = temp.path;
+    const std::string data = " --data-dir " + (dir / "data").string();
+    // Escape 10 s in (racing by then) pauses the race: game time stops, the run limit still holds.
+    const fs::path pause = dir / "pause.json";
+    std::ofstream(pause) << R"([{"time": 10, "key": "Escape", "down": true}, {"time": 10.1, "key": "Escape", "down": false}])";
+    Outcome paused = Redline("--headless --opponents 1 --seconds 14 --input-script " + pause.string() + data, "timeout 120");
+    EXPECT_EQ(paused.status, 0) << paused.output;
+    const size_t ran = paused.output.find(" s of game time");
+    ASSERT_NE(ran, std::string::npos) << paused.output;
+    const size_t from = paused.output.rfind(", ", ran);
+    EXPECT_LT(std::stod(paused.output.substr(from + 2, ran - from - 2)), 10.5) << "the race was not paused";
+
+    // A bike renamed in a later version: the first bike of the catalogue rides instead.
+    const fs::path results = dir / "results.json";
+    Outcome nope = Redline("--headless --opponents 1 --vehicle Nope --frames 300 --results " + results.string() + data, "timeout 120");
+    EXPECT_EQ(nope.status, 0) << nope.output;
+    EXPECT_NE(nope.output.find("Player vehicle \"Nope\" not found; riding "), std::string::npos) << nope.output;
+    EXPECT_NE(nope.output.find("the first bike of the catalogue"), std::string::npos);
+    EXPECT_EQ(nope.output.find("Please add a player vehicle!"), std::string::npos);
+
+    // A player name that is not UTF-8 (from the store) is written into the results, not thrown on.
+    Outcome odd = Redline("--headless --opponents 1 --frames 120 --results " + results.string() + " --pref 'PlayerName=Ann\xff\xfe'" + data,
+                          "timeout 120");
+    EXPECT_EQ(odd.status, 0) << odd.output;
+    std::ifstream in(results);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"name\": \"Ann\xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos) << text.str();
 }

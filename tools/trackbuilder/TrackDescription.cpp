@@ -1,5 +1,9 @@
 #include "tools/trackbuilder/TrackDescription.h"
 
+#include <cmath>
+
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace trackbuilder {
@@ -19,13 +23,12 @@ SideFeature ReadSide(const json& j) {
 }  // namespace
 
 std::optional<TrackDescription> TrackDescription::Parse(const std::string& text, std::string& error) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    std::optional<json> parsed = rl::JsonText::Parse(text, error);
+    if (!parsed) {
+        error = "not valid JSON: " + error;
         return std::nullopt;
     }
+    const json& j = *parsed;
     TrackDescription d;
     try {
         d.name = j.at("name").get<std::string>();
@@ -87,8 +90,22 @@ std::optional<TrackDescription> TrackDescription::Parse(const std::string& text,
         error = "a track needs at least 4 control points";
         return std::nullopt;
     }
-    if (d.width < 4 || d.nodeSpacing < 5) {
-        error = "width must be at least 4 m and nodeSpacing at least 5 m";
+    if (!(d.width >= 4 && d.width <= 200) || !(d.nodeSpacing >= 5 && d.nodeSpacing <= 1000)) {
+        error = "width must be 4 to 200 m and nodeSpacing 5 to 1000 m";
+        return std::nullopt;
+    }
+    // Beyond these the geometry is meaningless (or endless to build).
+    constexpr float kFar = 100000;
+    auto sane = [&](float v, float limit) { return std::isfinite(v) && std::fabs(v) <= limit; };
+    for (size_t i = 0; i < d.points.size(); ++i) {
+        const ControlPoint& c = d.points[i];
+        if (!sane(c.x, kFar) || !sane(c.y, kFar) || !sane(c.z, kFar) || !sane(c.bank, 90) || !sane(c.width, 200) || c.width < 0) {
+            error = "points[" + std::to_string(i) + "]: coordinates within 100 km, bank within 90 degrees, width 0 to 200 m";
+            return std::nullopt;
+        }
+    }
+    if (d.points.size() > 10000 || d.trees < 0 || d.trees > 100000 || !sane(d.terrainMargin, kFar) || !sane(d.barrierOffset, 1000)) {
+        error = "at most 10000 points and 100000 trees; terrainMargin and barrierOffset within range";
         return std::nullopt;
     }
     return d;

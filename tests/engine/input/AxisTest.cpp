@@ -188,7 +188,8 @@ TEST(InputConfigFile, BadEntriesAreReportedAndSkipped) {
 
     errors.clear();
     InputConfig::Parse("{not json", errors);
-    EXPECT_EQ(errors, std::vector<std::string>{"not a JSON object"});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("bad JSON at byte 3: ", 0), 0u) << errors[0];
 
     test::LogCapture log;
     Input in;
@@ -196,6 +197,27 @@ TEST(InputConfigFile, BadEntriesAreReportedAndSkipped) {
     EXPECT_TRUE(log.Contains("cannot read /nonexistent/InputConfig.json"));
     in.BeginFrame(0.1f);
     EXPECT_EQ(in.GetAxis("Vertical"), 0.0f);
+}
+
+// Values of the wrong type or beyond their type's range are entry errors, never a crash.
+TEST(InputConfigFile, WrongTypesAndHugeNumbersAreEntryErrors) {
+    std::vector<std::string> errors;
+    InputConfig c = InputConfig::Parse(R"({"axes": [
+        {"name": "Good", "positive": "Space"},
+        {"name": "A", "source": 5},
+        {"name": "B", "source": "mouse", "axis": [1]},
+        {"name": "C", "gravity": 1e300},
+        {"name": "D", "positive": 99999999999999999999}],
+        "controllerMappings": 3})", errors);
+    ASSERT_EQ(c.axes.size(), 1u);
+    EXPECT_EQ(errors, (std::vector<std::string>{"axes[1]: \"source\" must be keys, mouse or padAxis",
+                                                "axes[2]: \"axis\" must be an axis name", "axes[3]: \"gravity\" must be a number",
+                                                "axes[4]: \"positive\" is not a key: 1e+20",
+                                                "\"controllerMappings\" must be a file name"}));
+    errors.clear();
+    InputConfig::Parse(R"({"axes": [{"name": "A", "deadZone": 1e400}]})", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("bad JSON", 0), 0u) << errors[0];
 }
 
 TEST(InputKeys, KeyNamesAndNumbers) {

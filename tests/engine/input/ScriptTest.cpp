@@ -137,5 +137,31 @@ TEST(InputScript, BadEventsAreLoggedAndSkipped) {
     EXPECT_TRUE(InputScript::Parse("{\"events\": 3}", "x.json").Events().empty());
     EXPECT_TRUE(log.Contains("x.json: not a list of input events; no scripted input"));
     EXPECT_TRUE(InputScript::LoadFile("/nonexistent/script.json").Finished());
-    EXPECT_TRUE(log.Contains("Cannot read the input script /nonexistent/script.json; no scripted input"));
+    EXPECT_TRUE(log.Contains("Cannot read the input script /nonexistent/script.json (cannot open the file"));
+}
+
+// Wrong types and numbers beyond their type are event errors; a file without end is refused unread.
+TEST(InputScript, HostileEventsAndEndlessFilesAreErrorsNotCrashes) {
+    test::LogCapture log;
+    InputScript s = InputScript::Parse(R"([
+        {"time": 0, "touch": 1, "phase": 7, "position": [0, 0]},
+        {"time": 0, "touch": 99999999999, "phase": "Began", "position": [0, 0]},
+        {"time": 0, "axis": "Horizontal", "value": 1e300},
+        {"time": 0, "mouse": [1e39, 0]},
+        {"time": 0, "padAxis": 3, "value": 1},
+        {"time": 0.25, "key": "Space", "down": true}])", "hostile.json");
+    ASSERT_EQ(s.Events().size(), 1u);
+    EXPECT_TRUE(log.Contains("hostile.json: events[0]: \"phase\" must be Began, Moved, Ended or Canceled; skipped"));
+    EXPECT_TRUE(log.Contains("hostile.json: events[1]: \"touch\" must be a finger number; skipped"));
+    EXPECT_TRUE(log.Contains("hostile.json: events[2]: \"value\" must be a number or null; skipped"));
+    EXPECT_TRUE(log.Contains("hostile.json: events[3]: \"mouse\" must be [x, y] in pixels; skipped"));
+    EXPECT_TRUE(log.Contains("hostile.json: events[4]: unknown \"padAxis\" 3; skipped"));
+
+    log.Clear();
+    EXPECT_TRUE(InputScript::Parse(R"([{"time": 1e400, "key": "Space", "down": true}])", "big.json").Events().empty());
+    EXPECT_TRUE(log.Contains("big.json: bad JSON"));
+
+    log.Clear();
+    EXPECT_TRUE(InputScript::LoadFile("/dev/zero").Finished());
+    EXPECT_TRUE(log.Contains("Cannot read the input script /dev/zero (larger than 16777216 bytes; not read); no scripted input"));
 }

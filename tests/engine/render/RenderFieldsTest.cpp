@@ -56,6 +56,11 @@ TEST(RenderFields, BadValuesAreReportedWithTheirPath) {
     EXPECT_EQ(reader.Errors()[0], "materials[0].shader: unknown shader \"Chrome\"");
     EXPECT_EQ(reader.Errors()[1], "mesh: unknown mesh \"Teapot\"");
     EXPECT_EQ(r->mesh, nullptr);
+
+    Reader wrongTypes;
+    r->Type().fields.Load(r, Json::parse(R"({"materials": [{"name": 5}, {"name": "M", "_Glossiness": 1e39}]})"), wrongTypes);
+    EXPECT_EQ(wrongTypes.Errors(), (std::vector<std::string>{"materials[0].name: expected a string, found an integer",
+                                                             "materials[1]._Glossiness: number 1e+39 is out of range"}));
 }
 
 TEST(RenderFields, CameraFieldsIncludeTheViewportRecord) {

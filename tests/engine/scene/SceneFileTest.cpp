@@ -202,7 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"ComponentWithoutType", R"({"objects": [{"components": [{"fields": {}}]}]})",
                   "objects[0].components[0].type: expected a component type name, found nothing"},
         Malformed{"BadSetting", R"({"settings": {"gravity": 1}, "objects": []})",
-                  "settings.gravity: unknown setting \"gravity\", expected \"fixedDeltaTime\""}),
+                  "settings.gravity: unknown setting \"gravity\", expected \"fixedDeltaTime\""},
+        Malformed{"IntegerBeyondItsType", R"({"objects": [{"components": [{"type": "EveryKind", "fields": {"count": 99999999999}}]}]})",
+                  "objects[0].components[0].fields.count: integer 99999999999 is out of range"},
+        Malformed{"FloatBeyondItsType", R"({"objects": [{"components": [{"type": "EveryKind", "fields": {"ratio": 1e39}}]}]})",
+                  "objects[0].components[0].fields.ratio: number 1e+39 is out of range"},
+        Malformed{"VectorBeyondFloat", R"({"objects": [{"components": [{"type": "EveryKind", "fields": {"offset": [0, -1e300, 0]}}]}]})",
+                  "objects[0].components[0].fields.offset: number -1e+300 is out of range at [1]"},
+        Malformed{"PhysicsStepOfASecond", R"({"settings": {"fixedDeltaTime": 1}, "objects": []})",
+                  "settings.fixedDeltaTime: expected a physics step of more than 0 and less than 1 second"},
+        Malformed{"FarOutPosition", R"({"objects": [{"children": [{"position": [0, 0, 100001]}]}]})",
+                  "objects[0].children[0].position: value [0,0,100001] is outside -100000 .. 100000; a race cannot run with it"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The table above passes nullptr for bad JSON, whose message comes from the parser: check it apart.
@@ -212,6 +222,33 @@ TEST_F(SceneFileTest, BadJsonNamesTheBytePosition) {
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0].rfind("bad.json: bad JSON at byte 28: ", 0), 0u) << r.errors[0];
     EXPECT_EQ(w.ObjectCount(), 0u);
+}
+
+// Hostile text: each is an error naming the file (and the byte where the parser can tell), never a crash.
+TEST_F(SceneFileTest, OverflowingNumbersAndDeepNestingAreErrorsNotCrashes) {
+    std::string deepObjects;
+    for (int i = 0; i < 20000; ++i) deepObjects += R"({"children": [)";
+    for (int i = 0; i < 20000; ++i) deepObjects += "]}";
+    deepObjects = R"({"objects": [)" + deepObjects + "]}";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"1e400 in a position", R"({"objects": [{"position": [1e400, 0, 0]}]})", "bad.json: bad JSON"},
+        {"-1e400 in a field", R"({"objects": [{"components": [{"type": "EveryKind", "fields": {"ratio": -1e400}}]}]})", "bad.json: bad JSON"},
+        {"objects nested 20000 deep", deepObjects, "bad.json: bad JSON near byte 896: nested deeper than 128 levels"},
+        {"lists nested 100000 deep", std::string(100000, '[') + std::string(100000, ']'), "bad.json: bad JSON near byte 129: nested deeper than 128 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        LogCapture log;
+        auto r = SceneFile::LoadSceneText(w, c.text, "bad.json");
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0].rfind(c.expected, 0), 0u) << r.errors[0];
+        EXPECT_EQ(w.ObjectCount(), 0u);
+    }
 }
 
 TEST_F(SceneFileTest, AFailedLoadKeepsWhatWasAlreadyThereAndReportsEveryProblem) {

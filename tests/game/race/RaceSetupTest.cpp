@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <set>
 
@@ -12,6 +14,7 @@
 #include "game/ai/OpponentControl.h"
 #include "game/race/DataLoader.h"
 #include "game/race/RaceManager.h"
+#include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/race/WaypointCircuit.h"
@@ -208,6 +211,72 @@ TEST_P(RefusedBike, MeansNoTemplateSoNobodySpawnsAndNoCountdownStarts) {
 }
 INSTANTIATE_TEST_SUITE_P(Names, RefusedBike,
                          ::testing::Values("NoSuchBike", "../Secret", "/etc/passwd", "..\\Secret", "", "Sub/../../Secret"));
+
+// A stored bike that no longer exists (renamed in a later version, mistyped) would leave a race with
+// nobody to ride it: the first bike of the catalogue is ridden instead, said once.
+TEST_F(RaceSetup, AMissingBikeFallsBackToTheFirstBikeOfTheCatalogue) {
+    TempAssets assets;
+    for (const char* name : {"Zephyr", "Alpha"})
+        assets.Write(std::string("Resources/PlayerVehicles/") + name + ".json",
+                     std::string(R"({"root": {"name": ")") + name + R"(", "tag": "Player", "components": [{"type": "Statistics"}]}})");
+    for (const char* stored : {"Nope", "../Secret"}) {
+        SCOPED_TRACE(stored);
+        prefs().SetString("PlayerVehicle", stored);
+        FixtureTrack t;
+        t.race->loadRacePreferences = true;
+        t.race->totalRacers = 1;
+        rl::test::LogCapture log;
+        t.StartAndSpawn();
+        ASSERT_NE(t.Player(), nullptr);
+        EXPECT_EQ(t.Player()->Name(), "Alpha");
+        EXPECT_EQ(log.Count(std::string("Player vehicle \"") + stored + "\" not found; riding Alpha, the first bike of the catalogue"), 1u);
+        EXPECT_EQ(log.Count("Please add a player vehicle!"), 0u);
+    }
+}
+
+// The ranking keeps a fixed number of records: a grid with more slots is not filled past them.
+TEST_F(RaceSetup, MoreRacersThanTheRankingHoldsAreRefusedAtSetup) {
+    FixtureTrack::Options o;
+    o.gridSlots = RankManager::maxRacers + 1;
+    FixtureTrack t(o);
+    t.race->totalRacers = RankManager::maxRacers + 1;
+    rl::test::LogCapture log;
+    t.StartAndSpawn();
+    EXPECT_EQ(t.Racers().size(), size_t(RankManager::maxRacers));
+    EXPECT_TRUE(log.Contains("RaceManager: 101 racers are more than the ranking holds; the race starts with 100"));
+    t.Run(1);
+    std::set<int> positions;
+    for (SceneObject* r : t.Racers()) positions.insert(r->GetComponent<Statistics>()->rank);
+    EXPECT_EQ(positions.size(), size_t(RankManager::maxRacers));  // every racer ranked, each once
+    EXPECT_EQ(positions.count(0), 0u);
+}
+
+// A racer thrown out of the world (far from every route node, or with a state that is not a number)
+// is put back on the route and counted as a respawn.
+TEST_F(RaceSetup, ALostRacerIsPutBackOnTheRoute) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (rl::Vector3 lost : {rl::Vector3{5000, 0, 0}, rl::Vector3{0, -2000, 0}, rl::Vector3{nan, 0, 0}}) {
+        SCOPED_TRACE(lost.y);
+        FixtureTrack t;
+        t.race->totalRacers = 1;
+        t.race->countdownDelay = 0;
+        t.StartAndSpawn();
+        ASSERT_TRUE(t.RunUntil([&] { return t.race->raceStarted; }, 10));
+        SceneObject* bike = t.Player();
+        ASSERT_NE(bike, nullptr);
+        bike->GetComponent<rl::test::ScriptedRider>()->SetEnabled(false);  // nothing else brings it back
+        t.Run(0.5);
+        auto* stats = bike->GetComponent<Statistics>();
+        const int before = stats->respawnCount;
+        bike->transform.SetPosition(lost);
+        t.Run(0.1);
+        EXPECT_EQ(stats->respawnCount, before + 1);
+        const rl::Vector3 p = bike->transform.Position();
+        float nearest = 1e9f;
+        for (SceneObject* n : t.nodes) nearest = std::min(nearest, (n->transform.Position() - p).Magnitude());
+        EXPECT_LT(nearest, 1.0f);
+    }
+}
 
 // ---- counts and clamps -------------------------------------------------------------------------
 
