@@ -8,6 +8,7 @@
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
+#include "game/vehicle/BikerAnim.h"
 
 namespace redline {
 
@@ -45,6 +46,14 @@ bool RaceWatch::PlayerRaceEnded() const {
     return race && race->_raceType == Pelotan::RaceType::TimeTrial && stats->lap > race->totalLaps;
 }
 
+namespace {
+// Crashes that threw the racer's rider.
+int CrashesOf(const Pelotan::Statistics& s) {
+    auto* rider = s.Object().GetComponentInChildren<Pelotan::BikerAnim>();
+    return rider ? rider->CrashCount() : 0;
+}
+}  // namespace
+
 rl::Json RaceWatch::Results(const std::string& sceneName) const {
     rl::Json doc = rl::Json::object();
     auto* race = world_.FindObjectOfType<Pelotan::RaceManager>();
@@ -78,7 +87,8 @@ rl::Json RaceWatch::Results(const std::string& sceneName) const {
                           {"speedRecord", s->speedRecord},
                           {"driftPoints", 0},
                           {"raceCompletion", progress ? progress->raceCompletion : 0.0f},
-                          {"respawns", s->respawnCount}});
+                          {"respawns", s->respawnCount},
+                          {"crashes", CrashesOf(*s)}});
         if (isPlayer && race && s->finishedRace && s->rank >= 1 && size_t(s->rank) <= race->raceRewards.size()) {
             const Pelotan::RaceRewards& r = race->raceRewards[size_t(s->rank) - 1];
             reward = {{"currency", r.currency}, {"vehicleUnlock", r.vehicleUnlock}, {"trackUnlock", r.trackUnlock}};

@@ -1,9 +1,11 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioReverbZone.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/BodyJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -37,9 +39,11 @@ namespace rl {
 // The one list of engine component types known to scene and template files.
 void RegisterEngineComponents() {
     [[maybe_unused]] ComponentRegistry& r = ComponentRegistry::Instance();
+    r.Add<Animator>("Animator");
     r.Add<AudioListener>("AudioListener");
     r.Add<AudioReverbZone>("AudioReverbZone");
     r.Add<AudioSource>("AudioSource");
+    r.Add<BodyJoint>("BodyJoint");
     r.Add<BoxCollider>("BoxCollider");
     r.Add<CapsuleCollider>("CapsuleCollider");
     r.Add<MeshCollider>("MeshCollider");

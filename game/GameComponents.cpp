@@ -26,6 +26,10 @@
 #include "game/race/TimeTrialConfig.h"
 #include "game/race/WaypointCircuit.h"
 #include "game/vehicle/BikeController.h"
+#include "game/vehicle/BikerAnim.h"
+#include "game/vehicle/IKBoneViewer.h"
+#include "game/vehicle/IKRacer.h"
+#include "game/vehicle/Ragdoll.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -35,6 +39,10 @@ void RegisterGameComponents() {
     rl::ComponentRegistry& r = rl::ComponentRegistry::Instance();
     r.Add<controlHub>("controlHub");
     r.Add<BikeController>("BikeController");
+    r.Add<BikerAnim>("BikerAnim");
+    r.Add<IKRacer>("IKRacer");
+    r.Add<IKBoneViewer>("IKBoneViewer");
+    r.Add<Ragdoll>("Ragdoll");
     r.Add<WaypointCircuit>("WaypointCircuit");
     r.Add<PathCreator>("PathCreator");
     r.Add<ProgressTracker>("ProgressTracker");

@@ -606,6 +606,7 @@ void World::LogicPasses() {
     ForEachCallable(updateOrder_, [](Component* c) { c->OnUpdate(); });
     RunSchedules();
     RunRoutines();
+    for (WorldSystem* s : systems_) s->AfterUpdates(*this);
     ForEachCallable(lateUpdateOrder_, [](Component* c) { c->OnLateUpdate(); });
 }
 

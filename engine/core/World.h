@@ -23,6 +23,8 @@ public:
     // One fixed step of simulation, after the components' physics-step calls.
     virtual void PhysicsStep(World&, float) {}
     virtual void AfterPhysicsSteps(World&) {}
+    // After the per-frame calls, schedules and routines, before the late calls (animation).
+    virtual void AfterUpdates(World&) {}
     // After the destroy pass, before drawing.
     virtual void EndOfFrame(World&) {}
     // Lower runs first.

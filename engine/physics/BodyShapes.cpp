@@ -1,5 +1,7 @@
 #include "engine/physics/BodyShapes.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/physics/BulletScene.h"
 #include "engine/physics/Collider.h"
@@ -115,6 +117,16 @@ void ApplyMass(Rigidbody& rb) {
     s.body->setInterpolationWorldTransform(pose);
     s.body->setCenterOfMassTransform(pose);
     s.body->updateInertiaTensor();
+    // Swept as a sphere a little smaller than the body's thinnest side, whenever it moves more than that in a step.
+    float sweep = 0;
+    if (rb.continuousCollision && s.compound->getNumChildShapes() > 0) {
+        btVector3 lo, hi;
+        s.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 e = (hi - lo) * 0.5f;
+        sweep = float(std::min(e.x(), std::min(e.y(), e.z())));
+    }
+    s.body->setCcdMotionThreshold(sweep);
+    s.body->setCcdSweptSphereRadius(sweep * 0.8f);
     s.appliedMass = rb.mass;
     s.appliedConstraints = rb.constraints;
     s.massDirty = false;

@@ -14,6 +14,7 @@ class Collider;
 class PhysicsWorld;
 class Rigidbody;
 class WheelCollider;
+class BodyJoint;
 
 // Broad-phase test: layer matrix, bodies never meet their own shapes, triggers need a body on one
 // side, solid contact needs a dynamic body on one side.
@@ -33,6 +34,7 @@ struct BulletScene {
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
+    std::vector<BodyJoint*> joints;
     RayMemo rays;  // cleared by everything that moves or changes a Bullet object
     bool topologyDirty = true;
     uint64_t matrixRevision = 0;

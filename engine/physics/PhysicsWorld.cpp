@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BodyJointState.h"
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
@@ -172,6 +174,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world != this) return;
     scene_->rays.Clear();
+    // Joints on this body let go before the Bullet body goes.
+    for (BodyJoint* j : scene_->joints)
+        if (j->GetState().bodyA == s.body.get() || j->GetState().bodyB == s.body.get()) DropConstraint(*j);
     if (s.inWorld) scene_->world.removeRigidBody(s.body.get());
     s.inWorld = false;
     // Its colliders fall back to whatever holds them next (re-resolved at the next sync).
@@ -388,6 +393,89 @@ void PhysicsWorld::Sync() {
             sc.rays.Clear();
             ApplyMass(*rb);
         }
+    }
+    if (!sc.joints.empty()) SyncJoints();
+}
+
+namespace {
+// The joint frame in its own object: at the anchor, with Bullet's axis along the joint's (a cone
+// twists about the frame's x, a hinge turns about its z).
+btTransform JointFrame(const BodyJoint& j) {
+    Vector3 axis = j.axis.SqrMagnitude() > 1e-10f ? j.axis.Normalized() : Vector3::Up();
+    Vector3 bulletAxis = j.kind == BodyJointKind::Hinge ? Vector3::Forward() : Vector3::Right();
+    return ToBt(j.anchor, Quaternion::FromToRotation(bulletAxis, axis));
+}
+}  // namespace
+
+void PhysicsWorld::AddJoint(BodyJoint& j) {
+    BodyJoint::State& s = j.GetState();
+    if (s.world) return;
+    s.world = this;
+    scene_->joints.push_back(&j);
+    // The joint holds the bodies as the scene places them now, before code re-poses them.
+    if (Rigidbody* b = j.connectedBody.Get()) {
+        s.frameA = JointFrame(j);
+        const Transform& ta = j.GetTransform();
+        const Transform& tb = b->GetTransform();
+        s.frameB = ToBt(tb.Position(), tb.Rotation()).inverse() * ToBt(ta.Position(), ta.Rotation()) * s.frameA;
+        s.framesKnown = true;
+    }
+}
+
+void PhysicsWorld::RemoveJoint(BodyJoint& j) {
+    BodyJoint::State& s = j.GetState();
+    if (s.world != this) return;
+    DropConstraint(j);
+    std::erase(scene_->joints, &j);
+    s.world = nullptr;
+}
+
+void PhysicsWorld::DropConstraint(BodyJoint& j) {
+    BodyJoint::State& s = j.GetState();
+    if (s.constraint) scene_->world.removeConstraint(s.constraint.get());
+    s.constraint.reset();
+    s.bodyA = s.bodyB = nullptr;
+}
+
+// Makes the Bullet constraint of every joint whose two bodies are simulated, and remakes it when a
+// body's mass frame (the frame Bullet poses it by) has moved.
+void PhysicsWorld::SyncJoints() {
+    constexpr float kDegToRad = 0.017453292f;
+    for (BodyJoint* j : scene_->joints) {
+        BodyJoint::State& js = j->GetState();
+        Rigidbody* a = j->GetComponent<Rigidbody>();
+        Rigidbody* b = j->connectedBody.Get();
+        if (!a || !b || a == b || !a->State().inWorld || !b->State().inWorld) {
+            if (js.constraint) DropConstraint(*j);
+            continue;
+        }
+        const BodyState& sa = a->State();
+        const BodyState& sb = b->State();
+        const btTransform ma = MassFrame(sa), mb = MassFrame(sb);
+        if (js.constraint && js.bodyA == sa.body.get() && js.bodyB == sb.body.get() && js.massA == ma && js.massB == mb)
+            continue;
+        DropConstraint(*j);
+        if (!js.framesKnown) {
+            btTransform local = JointFrame(*j);
+            js.frameA = local;
+            js.frameB = ToBt(sb.position, sb.rotation).inverse() * ToBt(sa.position, sa.rotation) * local;
+            js.framesKnown = true;
+        }
+        btTransform inA = ma.inverse() * js.frameA, inB = mb.inverse() * js.frameB;
+        if (j->kind == BodyJointKind::Hinge) {
+            auto h = std::make_unique<btHingeConstraint>(*sa.body, *sb.body, inA, inB);
+            h->setLimit(j->lowerLimit * kDegToRad, j->upperLimit * kDegToRad, 0.9f, 0.3f, 1.0f);
+            js.constraint = std::move(h);
+        } else {
+            auto c = std::make_unique<btConeTwistConstraint>(*sa.body, *sb.body, inA, inB);
+            c->setLimit(j->swingLimit1 * kDegToRad, j->swingLimit2 * kDegToRad, j->twistLimit * kDegToRad, 0.9f, 0.3f, 1.0f);
+            js.constraint = std::move(c);
+        }
+        js.bodyA = sa.body.get();
+        js.bodyB = sb.body.get();
+        js.massA = ma;
+        js.massB = mb;
+        scene_->world.addConstraint(js.constraint.get(), true);
     }
 }
 

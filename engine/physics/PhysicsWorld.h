@@ -11,6 +11,7 @@ namespace rl {
 class Collider;
 class Rigidbody;
 class WheelCollider;
+class BodyJoint;
 struct BulletScene;
 
 // The physics of one World: a Bullet world stepped at the World's fixed step, the bodies, colliders
@@ -54,6 +55,8 @@ public:
     void RemoveCollider(Collider& collider);
     void AddWheel(WheelCollider& wheel);
     void RemoveWheel(WheelCollider& wheel);
+    void AddJoint(BodyJoint& joint);
+    void RemoveJoint(BodyJoint& joint);
     // Brings Bullet up to date with the scene (poses written by code, attachments, shapes, layers).
     void Sync();
     // Queries see the scene as of the last step, plus colliders added or removed since.
@@ -67,6 +70,9 @@ public:
     size_t ColliderCount() const;
 
 private:
+    void SyncJoints();
+    void DropConstraint(BodyJoint& joint);
+
     World& world_;
     CollisionMatrix matrix_;
     std::unique_ptr<BulletScene> scene_;

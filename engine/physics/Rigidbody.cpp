@@ -18,7 +18,8 @@ void Rigidbody::Describe(FieldTable<Rigidbody>& f) {
         .Add("isKinematic", &Rigidbody::isKinematic)
         .Add("interpolation", &Rigidbody::interpolation)
         .Add("constraints", &Rigidbody::constraints)
-        .Add("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
+        .Add("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+        .Add("continuousCollision", &Rigidbody::continuousCollision);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::For(GetWorld()).AddBody(*this); }

@@ -32,6 +32,8 @@ public:
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     RigidbodyConstraints constraints;
     float maxAngularVelocity = 7;  // rad/s, enforced before each step
+    // Swept against what it meets within a step (small, fast bodies that would pass through thin ground).
+    bool continuousCollision = false;
 
     // World-space velocities. Writes are ignored while kinematic.
     Vector3 Velocity() const;

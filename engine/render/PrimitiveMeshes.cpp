@@ -1,5 +1,6 @@
 #include "engine/render/PrimitiveMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rl {
@@ -99,6 +100,31 @@ std::shared_ptr<Mesh> PrimitiveMeshes::MakeCylinder(float radius, float height, 
     return Finish(m);
 }
 
+std::shared_ptr<Mesh> PrimitiveMeshes::MakeRoundedCube(float bevel, int segments) {
+    auto m = std::make_shared<Mesh>("RoundedCube");
+    const float inner = 0.5f - bevel;
+    const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    // Each face's grid has flat middle cells and `segments` cells curving round each edge: a point
+    // of the unit cube is pulled onto the inner box, then pushed out by the bevel along the way out.
+    const int cells = 2 * segments + 1;
+    auto coord = [&](int c) {
+        if (c <= segments) return -0.5f + (0.5f - inner) * float(c) / float(segments);
+        if (c >= cells - segments) return inner + (0.5f - inner) * float(c - (cells - segments)) / float(segments);
+        return -inner + 2 * inner * float(c - segments) / float(cells - 2 * segments);
+    };
+    for (const Vector3& n : axes) {
+        Vector3 a = std::abs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        Vector3 b = Vector3::Cross(n, a);
+        AddGrid(*m, cells, cells, [&](float u, float v, Vector3& p, Vector3& nn) {
+            Vector3 q = n * 0.5f + a * coord(int(std::lround(u * float(cells)))) + b * coord(int(std::lround(v * float(cells))));
+            Vector3 core{std::clamp(q.x, -inner, inner), std::clamp(q.y, -inner, inner), std::clamp(q.z, -inner, inner)};
+            nn = (q - core).Normalized();
+            p = core + nn * bevel;
+        });
+    }
+    return Finish(m);
+}
+
 std::shared_ptr<Mesh> PrimitiveMeshes::MakePlane(float sizeX, float sizeZ, int cellsX, int cellsZ) {
     auto m = std::make_shared<Mesh>("Plane");
     AddGrid(*m, cellsX, cellsZ, [&](float u, float v, Vector3& p, Vector3& n) {
@@ -125,6 +151,10 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Cube() {
     return cube;
 }
 
+std::shared_ptr<Mesh> PrimitiveMeshes::RoundedCube() {
+    static auto s = MakeRoundedCube(0.2f, 4);
+    return s;
+}
 std::shared_ptr<Mesh> PrimitiveMeshes::Sphere() {
     static auto s = MakeSphere(0.5f, 32, 16);
     return s;
@@ -157,6 +187,8 @@ Mesh* PrimitiveMeshes::Coarse(const Mesh* shared) {
     static auto sphere = MakeSphere(0.5f, 12, 8);
     static auto cylinder = MakeCylinder(0.5f, 2.0f, 12);
     static auto capsule = MakeCapsule(0.5f, 2.0f, 12, 3);
+    static auto rounded = MakeRoundedCube(0.2f, 1);
+    if (shared == RoundedCube().get()) return rounded.get();
     if (shared == Sphere().get()) return sphere.get();
     if (shared == Cylinder().get()) return cylinder.get();
     if (shared == Capsule().get()) return capsule.get();
@@ -165,6 +197,7 @@ Mesh* PrimitiveMeshes::Coarse(const Mesh* shared) {
 
 std::shared_ptr<Mesh> PrimitiveMeshes::ByName(const std::string& name) {
     if (name == "Cube") return Cube();
+    if (name == "RoundedCube") return RoundedCube();
     if (name == "Sphere") return Sphere();
     if (name == "Cylinder") return Cylinder();
     if (name == "Capsule") return Capsule();

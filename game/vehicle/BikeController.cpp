@@ -1,10 +1,12 @@
 #include "game/vehicle/BikeController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 
 namespace Pelotan {
@@ -31,6 +33,7 @@ void BikeController::Describe(rl::FieldTable<BikeController>& f) {
         .Add("CoM", &BikeController::CoM)
         .Add("normalCoM", &BikeController::normalCoM)
         .Add("CoMWhenCrahsed", &BikeController::CoMWhenCrahsed)
+        .Add("crashImpactSpeed", &BikeController::crashImpactSpeed)
         .Add("rearPendulumn", &BikeController::rearPendulumn)
         .Add("steeringWheel", &BikeController::steeringWheel)
         .Add("suspensionFront_down", &BikeController::suspensionFront_down)
@@ -309,15 +312,25 @@ void BikeController::OnPhysicsStep() {
 
     // 23. Crash test, every step.
     Vector3 e = BodyAngles();
-    if ((crashAngle01 <= e.z && e.z <= crashAngle02) || (crashAngle03 <= e.x && e.x <= crashAngle04)) {
-        body->drag = 0.1f;
-        body->angularDrag = 0.01f;
-        crashed = true;
-        SetMarker(0, CoMWhenCrahsed, 0);
-        Push();
-    }
+    if ((crashAngle01 <= e.z && e.z <= crashAngle02) || (crashAngle03 <= e.x && e.x <= crashAngle04)) Crash();
     // 24.
     if (crashed) rear->motorTorque = 0;
+}
+
+void BikeController::Crash() {
+    if (!m_body) return;
+    m_body->drag = 0.1f;
+    m_body->angularDrag = 0.01f;
+    crashed = true;
+    SetMarker(0, CoMWhenCrahsed, 0);
+    Push();
+}
+
+void BikeController::OnCollisionEnter(const rl::Collision& c) {
+    if (crashed || !IsActiveAndEnabled() || !m_body) return;
+    float closing = 0;
+    for (const rl::ContactPoint& p : c.contacts) closing = std::max(closing, -Vector3::Dot(c.relativeVelocity, p.normal));
+    if (closing >= crashImpactSpeed) Crash();
 }
 
 void BikeController::ShiftGears() {

@@ -35,6 +35,9 @@ public:
     rl::Ref<rl::SceneObject> CoM;  // centre-of-mass marker
     float normalCoM = -0.5f;
     float CoMWhenCrahsed = 0.3f;
+    // Closing speed along a contact's normal (m/s) at which a collision crashes the bike: a wall
+    // hit head-on at speed throws the rider even when the body stays inside the angle windows.
+    float crashImpactSpeed = 12;
     rl::Ref<rl::SceneObject> rearPendulumn;         // swing arm
     rl::Ref<rl::SceneObject> steeringWheel;         // handlebars
     rl::Ref<rl::SceneObject> suspensionFront_down;  // lower fork
@@ -64,6 +67,7 @@ public:
 
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
+    void OnCollisionEnter(const rl::Collision& c) override;
 
     void ShiftGears();
     void ApplyLocalPositionToVisuals(rl::WheelCollider& w);
@@ -85,6 +89,7 @@ private:
     void SetSidewaysStiffness(rl::WheelCollider& w, float stiffness);
     rl::Vector3 BodyAngles() const;
     rl::Vector3 Marker() const;
+    void Crash();
 };
 
 }  // namespace Pelotan

@@ -1,5 +1,7 @@
 #include "tools/bikebuilder/BikeModel.h"
 
+#include "tools/bikebuilder/RiderModel.h"
+
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,7 +28,7 @@ Color ParseColour(const std::string& hex) {
 }
 
 struct Palette {
-    std::shared_ptr<rl::Material> paint, accent, tyre, rim, metal, black, seat, headlight, taillight, suit, helmet, visor, glass;
+    std::shared_ptr<rl::Material> paint, accent, tyre, rim, metal, black, seat, headlight, taillight, glass;
 };
 
 std::shared_ptr<rl::Material> MakeMaterial(const std::string& name, const Color& c, float gloss, rl::ShaderKind kind = rl::ShaderKind::Lit) {
@@ -108,9 +110,6 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
     p.seat = MakeMaterial("Seat", {0.1f, 0.1f, 0.1f}, 0.2f);
     p.headlight = MakeMaterial("Headlight", {1.0f, 0.97f, 0.85f}, 0, rl::ShaderKind::Unlit);
     p.taillight = MakeMaterial("Tail Light", {0.9f, 0.05f, 0.05f}, 0, rl::ShaderKind::Unlit);
-    p.suit = MakeMaterial(name + " Leathers", ParseColour(d.value("suitColour", std::string("#202428"))), 0.3f);
-    p.helmet = MakeMaterial(name + " Helmet", ParseColour(d.value("helmetColour", std::string("#f2f2f2"))), 0.9f);
-    p.visor = MakeMaterial("Visor", {0.05f, 0.05f, 0.08f}, 0.95f);
     p.glass = MakeMaterial("Windscreen", {0.55f, 0.65f, 0.75f, 0.45f}, 0.95f, rl::ShaderKind::LitTransparent);
 
     Builder b(world, name, p);
@@ -192,18 +191,14 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
         b.Part("Belly", bodyWork, "Cube", {0, 0.12f, 0.1f}, {0.3f, 0.08f, 0.4f}, p.paint);
     }
 
-    // The rider, tucked in on sport bikes, upright on the others.
+    // The rider holds the grips: hand targets just inside each grip, palms over the bar.
+    const float gripY = style == "sport" ? -0.02f : 0.06f;
+    SceneObject* leftGrip = b.Node("IK_leftHandTarget", bars, {-barWidth * 0.5f + 0.04f, gripY + 0.03f, -0.02f}, {-70, 0, 0});
+    SceneObject* rightGrip = b.Node("IK_rightHandTarget", bars, {barWidth * 0.5f - 0.04f, gripY + 0.03f, -0.02f}, {-70, 0, 0});
+    RiderColours colours{ParseColour(d.value("suitColour", std::string("#202428"))), ParseColour(d.value("accent", std::string("#f0f0f0"))),
+                         ParseColour(d.value("helmetColour", std::string("#f2f2f2")))};
+    BuildRider(world, {root, leftGrip, rightGrip}, colours);
     const bool tuck = style == "sport";
-    SceneObject* rider = b.Node("Rider", root, {0, 0.7f, tuck ? -0.2f : -0.25f});
-    b.Part("Hips", rider, "Cube", {0, 0.06f, 0}, {0.32f, 0.16f, 0.26f}, p.suit);
-    b.Part("Torso", rider, "Capsule", {0, tuck ? 0.26f : 0.34f, tuck ? 0.2f : 0.1f}, {0.34f, 0.24f, 0.24f}, p.suit, {tuck ? 58.0f : 22.0f, 0, 0});
-    b.Part("Helmet", rider, "Sphere", {0, tuck ? 0.46f : 0.68f, tuck ? 0.46f : 0.24f}, {0.27f, 0.27f, 0.3f}, p.helmet);
-    b.Part("Visor", rider, "Cube", {0, tuck ? 0.46f : 0.68f, tuck ? 0.59f : 0.38f}, {0.2f, 0.08f, 0.04f}, p.visor);
-    for (float x : {-0.17f, 0.17f}) {
-        b.Part("Thigh", rider, "Capsule", {x, 0.02f, 0.18f}, {0.12f, 0.2f, 0.12f}, p.suit, {75, 0, 0});
-        b.Part("Shin", rider, "Capsule", {x * 1.1f, -0.2f, 0.28f}, {0.11f, 0.2f, 0.11f}, p.suit, {-20, 0, 0});
-        b.Part("Arm", rider, "Capsule", {x * 1.15f, tuck ? 0.2f : 0.28f, tuck ? 0.5f : 0.42f}, {0.09f, 0.2f, 0.09f}, p.suit, {tuck ? 70.0f : 55.0f, 0, 0});
-    }
 
     // Viewpoints the switch-camera key cycles through after the chase view: over the tank, just in
     // front of the helmet, then a trackside view from ahead on the right looking back at the rider.

@@ -6,6 +6,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameComponents.h"
 #include "tools/bikebuilder/BikeModel.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path assets = argv[1];
+    rl::Resources::SetAssetsRoot(assets);  // the layer names the templates use
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
     rl::Json variants = ReadJson(assets / "Bikes" / "variants.json");

@@ -1,0 +1,88 @@
+// The rider's per-frame work (BikerAnim, the animator's layers and blend tree, hand IK and look-at)
+// and one physics step of thrown ragdolls.
+#include <benchmark/benchmark.h>
+
+#include "engine/EngineComponents.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/LayerNames.h"
+#include "engine/scene/Resources.h"
+#include "game/GameComponents.h"
+#include "game/vehicle/BikerAnim.h"
+#include "game/vehicle/controlHub.h"
+
+namespace {
+
+void Ground(rl::World& world) {
+    auto* ground = world.CreateObject("Ground");
+    ground->SetLayer(rl::LayerNames::Instance().NameToLayer("Ground"));
+    ground->transform.SetPosition({0, -0.3f, 0});
+    const float h = 5000;
+    ground->AddComponent<rl::MeshCollider>()->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
+}
+
+void BM_RiderFrame(benchmark::State& state) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    const int riders = int(state.range(0));
+    rl::World world;
+    world.MakeCurrent();
+    rl::PhysicsWorld::For(world);
+    Ground(world);
+    rl::SceneObject* proto = rl::Resources::LoadTemplate("OpponentVehicles/Falcon600");
+    std::vector<Pelotan::controlHub*> hubs;
+    std::vector<Pelotan::BikerAnim*> bikers;
+    for (int i = 0; i < riders; ++i) {
+        auto* b = world.Instantiate(*proto, {float(i) * 4.0f, 0.05f, 0}, rl::Quaternion::Identity());
+        hubs.push_back(b->GetComponent<Pelotan::controlHub>());
+        bikers.push_back(b->GetComponentInChildren<Pelotan::BikerAnim>());
+    }
+    world.Frame(0);
+    world.RunFor(1.0, 1.0 / 60);
+    const float dt = 1.0f / 60;
+    int frame = 0;
+    for (auto _ : state) {
+        // Steering back and forth keeps the blend tree and the IK busy.
+        const float steer = (frame++ / 30) % 2 ? 0.8f : -0.8f;
+        for (int i = 0; i < riders; ++i) {
+            hubs[size_t(i)]->Horizontal = steer;
+            hubs[size_t(i)]->gas = 0.6f;
+            bikers[size_t(i)]->OnUpdate();
+            bikers[size_t(i)]->myAnimator->Evaluate(dt);
+        }
+    }
+    state.counters["us_per_rider_frame"] =
+        benchmark::Counter(double(state.iterations()) * riders, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RiderFrame)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+void BM_ThrownRagdollStep(benchmark::State& state) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    const int dolls = int(state.range(0));
+    rl::World world;
+    world.MakeCurrent();
+    rl::PhysicsWorld::For(world);
+    Ground(world);
+    rl::SceneObject* proto = rl::Resources::LoadTemplate("OpponentVehicles/Falcon600");
+    rl::Transform* tmpl = proto->transform.Find("char_ragDoll");
+    for (int i = 0; i < dolls; ++i) {
+        auto* d = world.Instantiate(tmpl->Object(), {float(i) * 4.0f, 0.8f, 0}, rl::Quaternion::Identity());
+        d->SetActive(true);
+        for (auto* rb : d->GetComponentsInChildren<rl::Rigidbody>()) rb->SetVelocity({0, 1, 8});
+    }
+    world.Frame(0);
+    world.Frame(0.02);
+    // Tumbling at first, then lying on the ground: the figure is the average over the run.
+    for (auto _ : state) world.Frame(0.02);
+    state.counters["us_per_ragdoll_step"] =
+        benchmark::Counter(double(state.iterations()) * dolls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ThrownRagdollStep)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
