@@ -48,6 +48,7 @@ void BikerAnim::OnFirstFrame() {
         return;
     }
     myAnimator->SetLayerWeight(2, 0);
+    if (ragDoll) ragdollLayer_ = ragDoll->Layer();
     std::vector<rl::Transform*> stack{&GetTransform()};
     while (!stack.empty()) {
         rl::Transform* t = stack.back();
@@ -199,6 +200,15 @@ void BikerAnim::createRagDoll() {
     ShowMeshes(false);
     if (rl::SceneObject* tmpl = ragDoll.Get()) {
         rl::SceneObject* copy = GetWorld().Instantiate(*tmpl, GetTransform().Position(), GetTransform().Rotation());
+        if (ragdollLayer_ >= 0) {
+            std::vector<rl::Transform*> stack{&copy->transform};
+            while (!stack.empty()) {
+                rl::Transform* t = stack.back();
+                stack.pop_back();
+                t->Object().SetLayer(ragdollLayer_);
+                for (rl::Transform* c : t->Children()) stack.push_back(c);
+            }
+        }
         // Joined in the template's layout (the middle of every joint's range), then put in the pose.
         copy->SetActive(true);
         PoseRagdoll(*copy);

@@ -62,6 +62,7 @@ private:
     rl::Ref<rl::SceneObject> thrown_;
     rl::Ref<rl::Rigidbody> bikeBody_;
     int crashCount_ = 0;
+    int ragdollLayer_ = -1;  // the template's layer as built (a respawn relayers the whole racer)
 };
 
 }  // namespace Pelotan

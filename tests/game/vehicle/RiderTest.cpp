@@ -180,9 +180,18 @@ TEST(RiderCrash, ThrownOnTheCrashAndSeatedAfterTheRestart) {
     const int meshes = ShownMeshes(*b);
     EXPECT_GT(meshes, 20);
     rig.RunSeconds(0.5);
+    // A respawn puts every part of the racer back on "Default" (the ragdoll template too).
+    for (rl::Transform* t : {&rig.bike->transform}) {
+        std::vector<rl::Transform*> stack{t};
+        while (!stack.empty()) {
+            rl::Transform* x = stack.back();
+            stack.pop_back();
+            x->Object().SetLayer(Layer("Default"));
+            for (rl::Transform* c : x->Children()) stack.push_back(c);
+        }
+    }
     rig.SetForwardSpeed(40);
     rig.SetAngles(0, 80);
-    Vector3 hips = b->myAnimator->BoneTransform(HumanBone::Hips)->Position();
     rig.Step();
     ASSERT_TRUE(rig.controller->crashed);
     SceneObject* doll = b->ThrownRagdoll();
@@ -192,10 +201,11 @@ TEST(RiderCrash, ThrownOnTheCrashAndSeatedAfterTheRestart) {
     EXPECT_TRUE(b->ragdollLaunched);
     EXPECT_EQ(ShownMeshes(*b), 0);
     EXPECT_EQ(b->CrashCount(), 1);
+    for (rl::Rigidbody* rb : doll->GetComponentsInChildren<rl::Rigidbody>())
+        EXPECT_EQ(rb->Object().Layer(), Layer("IgnoreCollision")) << rb->Name();  // never hits its bike or itself
     rl::Transform* dollHips = doll->transform.Find("Hips");
     ASSERT_NE(dollHips, nullptr);
     EXPECT_LT(Vector3::Distance(dollHips->Position(), b->myAnimator->BoneTransform(HumanBone::Hips)->Position()), 0.01f);
-    (void)hips;
     rig.Step();
     EXPECT_NEAR(dollHips->Object().GetComponent<rl::Rigidbody>()->Velocity().z, 40 / 3.6f, 2.0f);
 
@@ -268,7 +278,6 @@ TEST(RiderCrash, TwoRidersThrownAtOnceEachGetTheirOwnBack) {
     ASSERT_NE(a->ThrownRagdoll(), nullptr);
     ASSERT_NE(b->ThrownRagdoll(), nullptr);
     EXPECT_NE(a->ThrownRagdoll(), b->ThrownRagdoll());
-    SceneObject* dollA = a->ThrownRagdoll();
 
     // Only the second bike restarts now: its rider's copy goes, the first rider's stays out.
     auto* hubA = other->GetComponent<Pelotan::controlHub>();
@@ -282,5 +291,5 @@ TEST(RiderCrash, TwoRidersThrownAtOnceEachGetTheirOwnBack) {
     EXPECT_TRUE(b->ThrownRagdoll()->ActiveInHierarchy());
     EXPECT_GT(ShownMeshes(*a), 0);
     EXPECT_EQ(ShownMeshes(*b), 0);
-    (void)dollA;
+    EXPECT_EQ(rig.world->FindByName("char_ragDoll(Clone)"), b->ThrownRagdoll());
 }
