@@ -81,6 +81,12 @@ TEST(TrackBuilder, BadDescriptionsAreRefusedWithAReason) {
         {R"({"name": "x", "sceneName": "x", "points": [[0, 0], [1, 1]]})", "at least 4 control points"},
         {R"({"name": "x", "points": [[0, 0], [1, 1], [2, 2], [3, 3]]})", "bad track description"},
         {R"({"name": "x", "sceneName": "x", "width": 1, "points": [[0, 0], [0, 9], [9, 9], [9, 0]]})", "width"},
+        // Hostile values: an overflowing literal, a point beyond float, a point 200 km out, a string as a number.
+        {R"({"name": "x", "sceneName": "x", "points": [[0, 0], [1e400, 9], [9, 9], [9, 0]]})", "not valid JSON"},
+        {R"({"name": "x", "sceneName": "x", "points": [[0, 0], [1e300, 9], [9, 9], [9, 0]]})", "points[1]: coordinates within 100 km"},
+        {R"({"name": "x", "sceneName": "x", "points": [[0, 0], [0, 200000], [9, 9], [9, 0]]})", "points[1]"},
+        {R"({"name": "x", "sceneName": "x", "points": [[0, 0], [0, 9], [9, 9], {"x": "9", "z": 0}]})", "bad track description"},
+        {R"({"name": "x", "sceneName": "x", "trees": 99999999, "points": [[0, 0], [0, 9], [9, 9], [9, 0]]})", "trees"},
     };
     for (auto& c : cases) {
         std::string error;
