@@ -2,6 +2,8 @@
 // and one physics step of thrown ragdolls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "engine/EngineComponents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -16,13 +18,25 @@
 
 namespace {
 
+// A road-like ground: a mesh of 5 m cells (as track roads are cut), 200 m square, on "Ground".
 void Ground(rl::World& world) {
     auto* ground = world.CreateObject("Ground");
     ground->SetLayer(rl::LayerNames::Instance().NameToLayer("Ground"));
     ground->transform.SetPosition({0, -0.3f, 0});
-    const float h = 5000;
-    ground->AddComponent<rl::MeshCollider>()->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
+    std::vector<rl::Vector3> v;
+    std::vector<int> idx;
+    const int n = 40;
+    const float cell = 5, half = n * cell / 2;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) v.push_back({float(x) * cell - half, 0, float(z) * cell - half});
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+            idx.insert(idx.end(), {a, c, b, b, c, d});
+        }
+    ground->AddComponent<rl::MeshCollider>()->SetMesh(v, idx);
 }
+
 
 void BM_RiderFrame(benchmark::State& state) {
     rl::RegisterEngineComponents();
@@ -71,6 +85,8 @@ void BM_ThrownRagdollStep(benchmark::State& state) {
     rl::Transform* tmpl = proto->transform.Find("char_ragDoll");
     for (int i = 0; i < dolls; ++i) {
         auto* d = world.Instantiate(tmpl->Object(), {float(i) * 4.0f, 0.8f, 0}, rl::Quaternion::Identity());
+        if (state.range(1) == 0)
+            for (auto* rb : d->GetComponentsInChildren<rl::Rigidbody>(true)) rb->continuousCollision = false;
         d->SetActive(true);
         for (auto* rb : d->GetComponentsInChildren<rl::Rigidbody>()) rb->SetVelocity({0, 1, 8});
     }
@@ -78,10 +94,11 @@ void BM_ThrownRagdollStep(benchmark::State& state) {
     world.Frame(0.02);
     // Tumbling at first, then lying on the ground: the figure is the average over the run.
     for (auto _ : state) world.Frame(0.02);
-    state.counters["us_per_ragdoll_step"] =
-        benchmark::Counter(double(state.iterations()) * dolls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_ragdoll_step"] = benchmark::Counter(double(state.iterations()) * std::max(dolls, 1),
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ThrownRagdollStep)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+// First argument: ragdolls (0: the world and its ground alone). Second: limbs swept against the ground (1, as thrown riders are) or not (0).
+BENCHMARK(BM_ThrownRagdollStep)->Args({0, 1})->Args({1, 1})->Args({4, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

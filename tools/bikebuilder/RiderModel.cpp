@@ -71,7 +71,7 @@ const std::vector<PartShape>& Parts() {
             {HumanBone::Neck, "Capsule", {0, 0.04f, 0}, {0.1f, 0.06f, 0.1f}, {}, Look::Leathers},
             {HumanBone::Head, "Sphere", {0, 0.12f, 0.01f}, {0.29f, 0.3f, 0.32f}, {}, Look::Helmet},
             {HumanBone::Head, "RoundedCube", {0, 0.03f, 0.1f}, {0.2f, 0.1f, 0.12f}, {}, Look::Helmet},
-            {HumanBone::Head, "Sphere", {0, 0.13f, 0.075f}, {0.245f, 0.11f, 0.2f}, {}, Look::Visor},
+            {HumanBone::Head, "Sphere", {0, 0.125f, 0.05f}, {0.27f, 0.12f, 0.27f}, {}, Look::Visor},
         };
         for (bool left : {true, false}) {
             const float s = left ? -1.0f : 1.0f;

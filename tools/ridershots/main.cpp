@@ -53,8 +53,7 @@ public:
 };
 
 int Shot(const std::string& png, int frames, Vector3 offset, bool followRagdoll, const std::function<void(rl::SceneObject*, float)>& script) {
-    rl::World world;
-    world.MakeCurrent();
+    // The window outlives the world: the renderer lets go of its GL objects while the context exists.
     rl::WindowSettings ws;
     ws.width = 960, ws.height = 600, ws.vsync = false, ws.resizable = false;
     auto window = rl::Window::Open(ws);
@@ -62,6 +61,8 @@ int Shot(const std::string& png, int frames, Vector3 offset, bool followRagdoll,
         std::fprintf(stderr, "ridershots: no window or GL 3.3 context\n");
         return 1;
     }
+    rl::World world;
+    world.MakeCurrent();
     rl::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     auto* gl = new rl::GlRenderer();
     world.AddService<rl::Renderer>(std::unique_ptr<rl::Renderer>(gl));
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
         hub(b)->bocdau = t > 2.3f;
         hub(b)->antiBocDau = true;
     });
-    rc |= Shot(out + "/rider-thrown.png", 180, {3.5f, 1.6f, 3.5f}, true, [&](rl::SceneObject* b, float t) {
+    rc |= Shot(out + "/rider-thrown.png", 170, {-3.0f, 2.2f, -2.0f}, true, [&](rl::SceneObject* b, float t) {
         hub(b)->gas = 0.8f;
         if (t > 1.5f && t < 1.52f) {
             auto* body = b->GetComponent<rl::Rigidbody>();
