@@ -6,7 +6,9 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
 
-tools/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables are all a failing test's report needs; full debug information would double the
+# build's size on disk and add a fifth to its compile time.
+tools/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 
 # The sanitized build is optimised less and keeps only line tables: reports still name file and
