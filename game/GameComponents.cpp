@@ -27,6 +27,8 @@
 #include "game/race/WaypointCircuit.h"
 #include "game/vehicle/BikeController.h"
 #include "game/vehicle/BikerAnim.h"
+#include "game/vehicle/BrakeLight2.h"
+#include "game/vehicle/Brakelight.h"
 #include "game/vehicle/IKBoneViewer.h"
 #include "game/vehicle/IKRacer.h"
 #include "game/vehicle/Ragdoll.h"
@@ -67,6 +69,8 @@ void RegisterGameComponents() {
     r.Add<RaceUI>("RaceUI", RaceUI::kExecutionPriority);
     r.Add<HudButton>("HudButton");
     r.Add<HudInstaller>("HudInstaller");
+    r.Add<Brakelight>("Brakelight");
+    r.Add<BrakeLight2>("BrakeLight2");
 }
 
 }  // namespace Pelotan

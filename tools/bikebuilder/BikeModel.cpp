@@ -6,11 +6,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "game/camera/ChildCameraPosition.h"
 #include "game/vehicle/BikeController.h"
+#include "game/vehicle/BrakeLight2.h"
+#include "game/vehicle/Brakelight.h"
 #include "game/vehicle/controlHub.h"
 
 namespace bikebuilder {
@@ -28,7 +31,7 @@ Color ParseColour(const std::string& hex) {
 }
 
 struct Palette {
-    std::shared_ptr<rl::Material> paint, accent, tyre, rim, metal, black, seat, headlight, taillight, glass;
+    std::shared_ptr<rl::Material> paint, accent, tyre, rim, metal, black, seat, headlight, taillight, taillightOn, brakeGlow, glass;
 };
 
 std::shared_ptr<rl::Material> MakeMaterial(const std::string& name, const Color& c, float gloss, rl::ShaderKind kind = rl::ShaderKind::Lit) {
@@ -109,7 +112,10 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
     p.black = MakeMaterial("Frame Black", {0.08f, 0.08f, 0.09f}, 0.4f);
     p.seat = MakeMaterial("Seat", {0.1f, 0.1f, 0.1f}, 0.2f);
     p.headlight = MakeMaterial("Headlight", {1.0f, 0.97f, 0.85f}, 0, rl::ShaderKind::Unlit);
-    p.taillight = MakeMaterial("Tail Light", {0.9f, 0.05f, 0.05f}, 0, rl::ShaderKind::Unlit);
+    // The tail lamp glows dimly while riding and bright under braking.
+    p.taillight = MakeMaterial("Tail Light", {0.38f, 0.03f, 0.03f}, 0, rl::ShaderKind::Unlit);
+    p.taillightOn = MakeMaterial("Tail Light On", {1.0f, 0.12f, 0.08f}, 0, rl::ShaderKind::Unlit);
+    p.brakeGlow = MakeMaterial("Brake Glow", {1.0f, 0.1f, 0.05f, 0.5f}, 0, rl::ShaderKind::UnlitTransparent);
     p.glass = MakeMaterial("Windscreen", {0.55f, 0.65f, 0.75f, 0.45f}, 0.95f, rl::ShaderKind::LitTransparent);
 
     Builder b(world, name, p);
@@ -173,7 +179,33 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
     b.Part("Tank", bodyWork, "Sphere", {0, 0.66f, 0.16f}, {0.36f, 0.24f, 0.5f}, p.paint);
     b.Part("Seat", bodyWork, "Cube", {0, 0.66f, -0.28f}, {0.26f, 0.07f, 0.42f}, p.seat, {4, 0, 0});
     b.Part("Tail", bodyWork, "Cube", {0, 0.68f, -0.55f}, {0.22f, 0.12f, 0.36f}, p.paint, {-10, 0, 0});
-    b.Part("TailLight", bodyWork, "Cube", {0, 0.7f, -0.74f}, {0.14f, 0.05f, 0.02f}, p.taillight);
+    SceneObject* tailLight = b.Part("TailLight", bodyWork, "Cube", {0, 0.7f, -0.74f}, {0.14f, 0.05f, 0.02f}, p.taillight);
+    // The glow plane faces backwards just behind the lamp and shows only under braking; the lamp's
+    // light shines back and down onto the road behind.
+    SceneObject* glow = b.Part("BrakeGlow", bodyWork, "Quad", {0, 0.7f, -0.76f}, {0.3f, 0.14f, 1}, p.brakeGlow);
+    glow->GetComponent<rl::MeshRenderer>()->castShadows = false;
+    glow->SetActive(false);
+    SceneObject* lampLight = b.Node("BrakeLamp", bodyWork, {0, 0.7f, -0.8f}, {20, 180, 0});
+    auto* lamp = lampLight->AddComponent<rl::Light>();
+    lamp->type = rl::LightType::Spot;
+    lamp->color = {1.0f, 0.08f, 0.04f};
+    lamp->spotAngle = 120;
+    lamp->range = 30;
+    lamp->intensity = 0.5f;
+    if (style == "supermoto") {
+        // The supermoto's small lamp has no separate lit lens: light and glow only.
+        auto* lights = root->AddComponent<Pelotan::BrakeLight2>();
+        lights->brakePlane = glow;
+        lights->brakelight = lamp;
+    } else {
+        auto* lights = root->AddComponent<Pelotan::Brakelight>();
+        lights->brakePlane = glow;
+        lights->brakelight = lamp;
+        lights->brakesRenderer = tailLight->GetComponent<rl::MeshRenderer>();
+        lights->brakesMaterialIndex = 0;
+        lights->brakesOnMaterial = p.taillightOn;
+        lights->brakesOffMaterial = p.taillight;
+    }
     b.Part("Exhaust", bodyWork, "Cylinder", {0.16f, 0.3f, -0.45f}, {0.09f, 0.26f, 0.09f}, p.metal, {100, 0, 0});
     if (style == "sport") {
         b.Part("Fairing", bodyWork, "Cube", {0, 0.56f, wb * 0.5f - 0.12f}, {0.44f, 0.42f, 0.32f}, p.paint, {-25, 0, 0});

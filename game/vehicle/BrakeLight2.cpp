@@ -1,0 +1,36 @@
+#include "game/vehicle/BrakeLight2.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/vehicle/Brakelight.h"
+
+namespace Pelotan {
+
+void BrakeLight2::Describe(rl::FieldTable<BrakeLight2>& f) {
+    f.Add("brakePlane", &BrakeLight2::brakePlane).Add("brakelight", &BrakeLight2::brakelight).Add("myVehicle", &BrakeLight2::myVehicle);
+}
+
+void BrakeLight2::OnEnable() {
+    myVehicle = GetComponent<controlHub>();
+    if (rl::Light* l = brakelight.Get()) l->range = 30;
+    std::string missing;
+    auto note = [&](bool absent, const char* what) {
+        if (absent) missing += missing.empty() ? what : std::string(", ") + what;
+    };
+    note(!myVehicle, "controlHub");
+    note(!brakelight, "brakelight");
+    note(!brakePlane, "brakePlane");
+    if (!missing.empty()) rl::Log::Warning("BrakeLight2 on \"" + Name() + "\": no " + missing + "; that part of the lamp stays dark");
+}
+
+void BrakeLight2::OnUpdate() {
+    controlHub* hub = myVehicle.Get();
+    if (!hub) return;
+    const bool braking = hub->thang > Brakelight::kThreshold;
+    if (rl::Light* l = brakelight.Get()) l->intensity = braking ? 0.8f : 0.2f;
+    if (rl::SceneObject* plane = brakePlane.Get()) plane->SetActive(braking);
+}
+
+}  // namespace Pelotan

@@ -1,0 +1,52 @@
+#include "game/vehicle/Brakelight.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace Pelotan {
+
+void Brakelight::Describe(rl::FieldTable<Brakelight>& f) {
+    f.Add("brakePlane", &Brakelight::brakePlane)
+        .Add("brakesRenderer", &Brakelight::brakesRenderer)
+        .Add("brakesMaterialIndex", &Brakelight::brakesMaterialIndex)
+        .Add("brakesOnMaterial", &Brakelight::brakesOnMaterial)
+        .Add("brakesOffMaterial", &Brakelight::brakesOffMaterial)
+        .Add("brakelight", &Brakelight::brakelight)
+        .Add("myVehicle", &Brakelight::myVehicle)
+        .Add("prevBrakes", &Brakelight::prevBrakes);
+}
+
+void Brakelight::OnEnable() {
+    myVehicle = GetComponent<controlHub>();
+    if (rl::Light* l = brakelight.Get()) l->range = 30;
+    // A template without its lamp parts still rides; say once what it lacks.
+    std::string missing;
+    auto note = [&](bool absent, const char* what) {
+        if (absent) missing += missing.empty() ? what : std::string(", ") + what;
+    };
+    note(!myVehicle, "controlHub");
+    note(!brakelight, "brakelight");
+    note(!brakePlane, "brakePlane");
+    note(!brakesRenderer, "brakesRenderer");
+    note(brakesRenderer && (!brakesOnMaterial || !brakesOffMaterial), "brakesOnMaterial/brakesOffMaterial");
+    if (!missing.empty()) rl::Log::Warning("Brakelight on \"" + Name() + "\": no " + missing + "; that part of the lamp stays dark");
+}
+
+void Brakelight::OnUpdate() {
+    controlHub* hub = myVehicle.Get();
+    if (!hub) return;
+    const bool braking = hub->thang > kThreshold;
+    if (rl::Light* l = brakelight.Get()) l->intensity = braking ? 1.0f : 0.5f;
+    if (rl::SceneObject* plane = brakePlane.Get()) plane->SetActive(braking);
+    rl::MeshRenderer* r = brakesRenderer.Get();
+    if (braking != prevBrakes && r && brakesMaterialIndex >= 0 && size_t(brakesMaterialIndex) < r->sharedMaterials.size()) {
+        const auto& next = braking ? brakesOnMaterial : brakesOffMaterial;
+        // An absent material would leave the slot empty (drawn as nothing): keep the current one.
+        if (next) r->sharedMaterials[size_t(brakesMaterialIndex)] = next;
+    }
+    prevBrakes = braking;
+}
+
+}  // namespace Pelotan
