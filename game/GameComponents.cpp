@@ -26,6 +26,7 @@
 #include "game/race/TimeTrialConfig.h"
 #include "game/race/WaypointCircuit.h"
 #include "game/vehicle/BikeController.h"
+#include "game/vehicle/AntiStoppieWheelie.h"
 #include "game/vehicle/BikerAnim.h"
 #include "game/vehicle/BrakeLight2.h"
 #include "game/vehicle/Brakelight.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents() {
     r.Add<HudInstaller>("HudInstaller");
     r.Add<Brakelight>("Brakelight");
     r.Add<BrakeLight2>("BrakeLight2");
+    r.Add<AntiStoppieWheelie>("AntiStoppieWheelie");
 }
 
 }  // namespace Pelotan

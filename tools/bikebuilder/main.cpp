@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
                 // The racer's scorecard names its bike (grid, standings and results show it).
                 if (c.value("type", "") == "Statistics")
                     c["fields"]["racerDetails"]["vehicleName"] = d.value("displayName", d["name"].get<std::string>());
+                // The player's riding aids write into this bike's own hub.
+                if (c.value("type", "") == "AntiStoppieWheelie")
+                    for (const rl::Json& own : doc["root"]["components"])
+                        if (own.value("type", "") == "controlHub") c["fields"]["myVehicle"] = {{"ref", own["id"]}};
                 doc["root"]["components"].push_back(c);
             }
             fs::path out = assets / "Resources" / folder / (d["name"].get<std::string>() + ".json");
