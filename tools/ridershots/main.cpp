@@ -148,5 +148,11 @@ int main(int argc, char** argv) {
             body->SetRotation(rl::Quaternion::Euler(e.x, e.y, 75));
         }
     });
+    // The tail lamp from behind: rolling off the throttle, then braking.
+    rc |= Shot(out + "/lamp-off.png", 150, {0.6f, 1.0f, -3.2f}, false, [&](rl::SceneObject* b, float t) { hub(b)->gas = t < 1.5f ? 0.5f : 0; });
+    rc |= Shot(out + "/lamp-braking.png", 150, {0.6f, 1.0f, -3.2f}, false, [&](rl::SceneObject* b, float t) {
+        hub(b)->gas = t < 1.5f ? 0.5f : 0;
+        hub(b)->thang = t < 1.5f ? 0 : 0.6f;
+    });
     return rc;
 }
