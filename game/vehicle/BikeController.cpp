@@ -102,6 +102,7 @@ void BikeController::OnFirstFrame() {
 
 // ---- physics step -------------------------------------------------------------------------------
 
+// The steps run in this order every physics step; each reads what the ones before it wrote.
 void BikeController::OnPhysicsStep() {
     controlHub* hub = outsideControls.Get();
     rl::Rigidbody* body = m_body.Get();
@@ -110,26 +111,44 @@ void BikeController::OnPhysicsStep() {
     if (!hub || !body || !front || !rear) return;
     const float dt = GetTime().DeltaTime();
 
-    // 1. Engine speed, held at the redline for the sound; the hub keeps the raw value.
-    float r = rear->Rpm() * GearRatio[size_t(CurrentGear)];
+    UpdateEngineAndGear(*hub, *rear);
+    UpdateRunningGear(*front, *rear);
+    const float speed = body->Velocity().Magnitude();
+    UpdateDragOrRestart(*body, speed);
+    ReportSpeed(*hub, speed);
+    isReverseOn = hub->reverse;
+    ApplyDrive(*hub, *front, *rear);
+    float pitch = BodyAngles().x;
+    ApplyWheelie(*hub, *body, *front, pitch, dt);
+    ApplyFrontBrake(*hub, *front, *rear);
+    ApplyStoppie(*hub, *body, pitch, dt);
+    ApplyRearBrakeAndGrip(*hub, *front, *rear);
+    ApplySteering(*hub, *front);
+    ApplyRiderWeight(*hub);
+    Coast(*hub, *front, *rear);
+    CentreRiderWeight(*hub);
+    ApplyRestart(*hub, *body, *front, *rear);
+    CheckCrash(*rear);
+}
+
+// Engine speed, held at the redline for the sound; the hub keeps the raw value. Then the gear.
+void BikeController::UpdateEngineAndGear(controlHub& hub, rl::WheelCollider& rear) {
+    float r = rear.Rpm() * GearRatio[size_t(CurrentGear)];
     EngineRPM = r;
-    hub->EngineRPM = r;
+    hub.EngineRPM = r;
     if (EngineRPM > EngineRedline) EngineRPM = MaxEngineRPM;
-
-    // 2. Gears.
     ShiftGears();
-    hub->currentGear = CurrentGear + 1;
+    hub.currentGear = CurrentGear + 1;
+}
 
-    // 3. Wheel visuals and ground probes.
-    ApplyLocalPositionToVisuals(*front);
-    ApplyLocalPositionToVisuals(*rear);
-
-    // 4. Swing arm follows the rear wheel's height.
+// Wheel visuals on their ground probes; the swing arm follows the rear wheel's height, the fork the front's.
+void BikeController::UpdateRunningGear(rl::WheelCollider& front, rl::WheelCollider& rear) {
+    ApplyLocalPositionToVisuals(front);
+    ApplyLocalPositionToVisuals(rear);
     if (rearPendulumn && meshRearWheel) {
         Vector3 e = rearPendulumn->transform.LocalEulerAngles();
         rearPendulumn->transform.SetLocalEulerAngles({meshRearWheel->transform.LocalPosition().y * 100 - 8, e.y, e.z});
     }
-    // 5. Fork.
     if (suspensionFront_down && meshFrontWheel) {
         Vector3 fork = suspensionFront_down->transform.LocalPosition();
         fork.y = meshFrontWheel->transform.LocalPosition().y - 0.15f;
@@ -138,183 +157,192 @@ void BikeController::OnPhysicsStep() {
         wheel.z += (fork.y + 0.4f) / -5.0f;
         meshFrontWheel->transform.SetLocalPosition(wheel);
     }
+}
 
-    // 6. Restart routine while crashed, otherwise speed-dependent drag.
-    float speed = body->Velocity().Magnitude();
+// While crashed the restart routine runs; otherwise drag grows with speed.
+void BikeController::UpdateDragOrRestart(rl::Rigidbody& body, float speed) {
     if (crashed) {
         waitforrestar(2);
     } else {
-        body->drag = speed / 210 * airRes;
-        body->angularDrag = speed / 20 + 7;
+        body.drag = speed / 210 * airRes;
+        body.angularDrag = speed / 20 + 7;
     }
+}
 
-    // 7. Speed in km/h with one decimal, halves to even.
+// Speed in km/h with one decimal, halves to even.
+void BikeController::ReportSpeed(controlHub& hub, float speed) {
     bikeSpeed = rl::Mathf::Round(speed * 3.6f * 10) * 0.1f;
-    hub->currentSpeed = bikeSpeed;
-    // 8.
-    isReverseOn = hub->reverse;
+    hub.currentSpeed = bikeSpeed;
+}
 
-    // 9. Drive.
-    if (!crashed && !isReverseOn && hub->gas > 0) {
-        front->brakeTorque = 0;
-        rear->motorTorque = EngineTorque * hub->gas;
+// Throttle forward, or brake pedal as throttle in reverse; either sets the rider's weight back to normal.
+void BikeController::ApplyDrive(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear) {
+    if (!crashed && !isReverseOn && hub.gas > 0) {
+        front.brakeTorque = 0;
+        rear.motorTorque = EngineTorque * hub.gas;
         SetMarker(Marker().x, normalCoM, tmpMassShift);
         Push();
     }
-    // 10. Reverse drive.
-    if (!crashed && hub->thang > 0 && isReverseOn) {
-        rear->motorTorque = bikeSpeed * 50 - hub->thang * EngineTorque / 10;
+    if (!crashed && hub.thang > 0 && isReverseOn) {
+        rear.motorTorque = bikeSpeed * 50 - hub.thang * EngineTorque / 10;
         SetMarker(Marker().x, normalCoM, tmpMassShift);
         Push();
     }
+}
 
-    // 11.
-    float p = BodyAngles().x;
-
-    // 12. Wheelie.
-    if (!crashed && hub->bocdau && !isReverseOn) {
-        front->brakeTorque = 0;
-        float a = (p >= 0 && p < 40) ? 360 : p;
-        body->angularDrag = 40;
-        p = a - 40 * dt;
-        if (p > 40 && p < 320 && hub->antiBocDau) p = 320;
-        SetPitch(p);
-        Vector3 m = Marker();
-        SetMarker(m.x, m.y, tmpMassShift - (2 - baseDistance / 1.4f));
-        float roll = BodyAngles().z;
-        float l = 0;
-        if (roll < 70) l = std::min(roll / 30, 0.5f);
-        if (roll > 290) l = std::min((360 - roll) / 30, 0.5f);
-        float s = bikeSpeed / 3 / 100;
-        float h = s + l > 0.5f ? 0.5f : s;
-        m = Marker();
-        SetMarker(m.x, baseDistance / 2.8f - 1 - h, m.z);
-        Push();
-        float pitch = BodyAngles().x;
-        if (pitch > 200) {
-            float spring = (360 - pitch) * 500 + float(normalRearSuspSpring);
-            if (spring >= float(normalRearSuspSpring) + 20000) spring = float(normalRearSuspSpring) + 20000;
-            SetRearSpring(spring);
-        }
-    } else {
+// Wheelie: the nose is lifted at a fixed rate (clamped by the anti-wheelie aid), the weight goes back and
+// the rear spring stiffens with the pitch. Without a wheelie the rear spring eases back. pitch is updated.
+void BikeController::ApplyWheelie(controlHub& hub, rl::Rigidbody& body, rl::WheelCollider& front, float& pitch, float dt) {
+    if (crashed || !hub.bocdau || isReverseOn) {
         RearSuspensionRestoration();
+        return;
     }
+    front.brakeTorque = 0;
+    float a = (pitch >= 0 && pitch < 40) ? 360 : pitch;
+    body.angularDrag = 40;
+    pitch = a - 40 * dt;
+    if (pitch > 40 && pitch < 320 && hub.antiBocDau) pitch = 320;
+    SetPitch(pitch);
+    Vector3 m = Marker();
+    SetMarker(m.x, m.y, tmpMassShift - (2 - baseDistance / 1.4f));
+    float roll = BodyAngles().z;
+    float l = 0;
+    if (roll < 70) l = std::min(roll / 30, 0.5f);
+    if (roll > 290) l = std::min((360 - roll) / 30, 0.5f);
+    float s = bikeSpeed / 3 / 100;
+    float h = s + l > 0.5f ? 0.5f : s;
+    m = Marker();
+    SetMarker(m.x, baseDistance / 2.8f - 1 - h, m.z);
+    Push();
+    float now = BodyAngles().x;
+    if (now > 200) {
+        float spring = (360 - now) * 500 + float(normalRearSuspSpring);
+        if (spring >= float(normalRearSuspSpring) + 20000) spring = float(normalRearSuspSpring) + 20000;
+        SetRearSpring(spring);
+    }
+}
 
-    // 13. Front brake.
-    if (!crashed && hub->thang > 0 && !isFrontWheelInAir && !isReverseOn) {
-        front->brakeTorque = hub->thang * frontBrakePower;
-        rear->motorTorque = 0;
+// Front brake on the ground; otherwise the front spring recovers, softened by how far forward the weight is.
+void BikeController::ApplyFrontBrake(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear) {
+    if (!crashed && hub.thang > 0 && !isFrontWheelInAir && !isReverseOn) {
+        front.brakeTorque = hub.thang * frontBrakePower;
+        rear.motorTorque = 0;
         Push();
         forgeBlocked = true;
     } else {
         float n = float(normalFrontSuspSpring);
         FrontSuspensionRestoration(int(n - 1.5f * n * std::min(Marker().z, 0.5f)));
     }
+}
 
-    // 14. Stoppie.
-    if (hub->bocduoi) {
-        if (bikeSpeed > 10) {
-            body->angularDrag = 40;
-            float q = p + bikeSpeed * dt - bikeSpeed / 5 * dt;
-            if (q > 45 && q < 315 && hub->antiBocDuoi) q = 45;
-            SetPitch(q);
-        } else if (!crashed) {
-            Vector3 e = BodyAngles();
-            if ((e.z < 45 || e.z > 315) && (e.x < 35 || e.x > 325)) {
-                Vector3 m = Marker();
-                SetMarker(m.x, normalCoM, m.z);
-            }
+// Stoppie: above 10 km/h the nose dips at a speed-dependent rate (clamped by the anti-stoppie aid);
+// slower and upright, the weight goes back to normal height.
+void BikeController::ApplyStoppie(controlHub& hub, rl::Rigidbody& body, float pitch, float dt) {
+    if (!hub.bocduoi) return;
+    if (bikeSpeed > 10) {
+        body.angularDrag = 40;
+        float q = pitch + bikeSpeed * dt - bikeSpeed / 5 * dt;
+        if (q > 45 && q < 315 && hub.antiBocDuoi) q = 45;
+        SetPitch(q);
+    } else if (!crashed) {
+        Vector3 e = BodyAngles();
+        if ((e.z < 45 || e.z > 315) && (e.x < 35 || e.x > 325)) {
+            Vector3 m = Marker();
+            SetMarker(m.x, normalCoM, m.z);
         }
     }
+}
 
-    // 15. Rear brake and grip.
-    if (!crashed && hub->thang > 0 && !isReverseOn) {
-        rear->brakeTorque = hub->thang * frontBrakePower * 0.5f;
-        front->motorTorque = 0;
+// Rear brake with the front's grip shaped by the weight; without braking both wheels lose stiffPowerGain.
+void BikeController::ApplyRearBrakeAndGrip(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear) {
+    if (!crashed && hub.thang > 0 && !isReverseOn) {
+        rear.brakeTorque = hub.thang * frontBrakePower * 0.5f;
+        front.motorTorque = 0;
         float pitch = BodyAngles().x;
         if (pitch > 180 && pitch < 350) {
             Vector3 m = Marker();
             SetMarker(m.x, m.y, tmpMassShift);
         }
-        SetSidewaysStiffness(*front, 1 + 3 * tmpMassShift - 0.5f * stiffPowerGain);
+        SetSidewaysStiffness(front, 1 + 3 * tmpMassShift - 0.5f * stiffPowerGain);
     } else {
-        rear->brakeTorque = 0;
-        SetSidewaysStiffness(*rear, 1 - stiffPowerGain);
-        SetSidewaysStiffness(*front, 1 - stiffPowerGain);
+        rear.brakeTorque = 0;
+        SetSidewaysStiffness(rear, 1 - stiffPowerGain);
+        SetSidewaysStiffness(front, 1 - stiffPowerGain);
     }
+}
 
-    // 16. Steering.
+// The steer angle is limited by speed; the handlebars turn with the front wheel.
+void BikeController::ApplySteering(controlHub& hub, rl::WheelCollider& front) {
     tempMaxWheelAngle = wheelbarRestrictCurve.Evaluate(bikeSpeed);
-    if (crashed || hub->Horizontal == 0) {
-        front->steerAngle = 0;
-    } else {
-        front->steerAngle = tempMaxWheelAngle * hub->Horizontal;
-        if (steeringWheel) {
-            Quaternion w = front->GetTransform().Rotation();
-            steeringWheel->transform.SetRotation(w * Quaternion::Euler(0, front->steerAngle, w.z));
-        }
+    if (crashed || hub.Horizontal == 0) {
+        front.steerAngle = 0;
+        return;
     }
+    front.steerAngle = tempMaxWheelAngle * hub.Horizontal;
+    if (steeringWheel) {
+        Quaternion w = front.GetTransform().Rotation();
+        steeringWheel->transform.SetRotation(w * Quaternion::Euler(0, front.steerAngle, w.z));
+    }
+}
 
-    // 17, 18. Rider's weight shifts.
-    if (hub->VerticalMassShift > 0) {
-        tmpMassShift = hub->VerticalMassShift / 12.5f;
+// The rider's weight forward or back, and sideways, moves the centre of mass.
+void BikeController::ApplyRiderWeight(controlHub& hub) {
+    // Either sign, not != 0: a NaN shift moves nothing.
+    if (hub.VerticalMassShift > 0 || hub.VerticalMassShift < 0) {
+        tmpMassShift = hub.VerticalMassShift / 12.5f;
         Vector3 m = Marker();
         SetMarker(m.x, m.y, tmpMassShift);
         Push();
     }
-    if (hub->VerticalMassShift < 0) {
-        tmpMassShift = hub->VerticalMassShift / 12.5f;
+    if (hub.HorizontalMassShift < 0 || hub.HorizontalMassShift > 0) {
         Vector3 m = Marker();
-        SetMarker(m.x, m.y, tmpMassShift);
+        SetMarker(hub.HorizontalMassShift / 40, m.y, m.z);
         Push();
     }
-    if (hub->HorizontalMassShift < 0) {
-        Vector3 m = Marker();
-        SetMarker(hub->HorizontalMassShift / 40, m.y, m.z);
-        Push();
-    }
-    if (hub->HorizontalMassShift > 0) {
-        Vector3 m = Marker();
-        SetMarker(hub->HorizontalMassShift / 40, m.y, m.z);
-        Push();
-    }
+}
 
-    // 19. Coasting (also whenever braking with the front wheel in the air).
-    if ((!crashed && hub->gas == 0 && hub->thang == 0) || (hub->thang > 0 && isFrontWheelInAir)) {
+// Coasting (also whenever braking with the front wheel in the air): no torque, normal weight.
+void BikeController::Coast(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear) {
+    if ((!crashed && hub.gas == 0 && hub.thang == 0) || (hub.thang > 0 && isFrontWheelInAir)) {
         SetMarker(Marker().x, normalCoM, tmpMassShift);
-        front->motorTorque = rear->motorTorque = 0;
-        front->brakeTorque = rear->brakeTorque = 0;
+        front.motorTorque = rear.motorTorque = 0;
+        front.brakeTorque = rear.brakeTorque = 0;
         Push();
     }
-    // 20, 21.
-    if (hub->VerticalMassShift == 0) {
+}
+
+// A released shift puts that axis of the marker back in the middle (the body follows at the next push).
+void BikeController::CentreRiderWeight(controlHub& hub) {
+    if (hub.VerticalMassShift == 0) {
         Vector3 m = Marker();
         SetMarker(m.x, m.y, 0);
         tmpMassShift = 0;
     }
-    if (hub->HorizontalMassShift == 0) {
+    if (hub.HorizontalMassShift == 0) {
         Vector3 m = Marker();
         SetMarker(0, m.y, m.z);
     }
+}
 
-    // 22. Restart: upright and still.
-    if (hub->restartBike) {
-        crashed = false;
-        hub->crashed = false;
-        body->SetRotation(Quaternion::Euler(0, BodyAngles().y, 0));
-        body->SetVelocity({});
-        body->SetAngularVelocity({});
-        SetMarker(0, normalCoM, 0);
-        front->motorTorque = rear->motorTorque = 0;
-        front->brakeTorque = rear->brakeTorque = 0;
-        Push();
-    }
+// The restart pulse: upright and still, heading kept.
+void BikeController::ApplyRestart(controlHub& hub, rl::Rigidbody& body, rl::WheelCollider& front, rl::WheelCollider& rear) {
+    if (!hub.restartBike) return;
+    crashed = false;
+    hub.crashed = false;
+    body.SetRotation(Quaternion::Euler(0, BodyAngles().y, 0));
+    body.SetVelocity({});
+    body.SetAngularVelocity({});
+    SetMarker(0, normalCoM, 0);
+    front.motorTorque = rear.motorTorque = 0;
+    front.brakeTorque = rear.brakeTorque = 0;
+    Push();
+}
 
-    // 23. Crash test, every step.
+// Tipped past a roll or pitch window: crashed (loose drag, high centre of mass); a crashed bike has no drive.
+void BikeController::CheckCrash(rl::WheelCollider& rear) {
     Vector3 e = BodyAngles();
     if ((crashAngle01 <= e.z && e.z <= crashAngle02) || (crashAngle03 <= e.x && e.x <= crashAngle04)) Crash();
-    // 24.
-    if (crashed) rear->motorTorque = 0;
+    if (crashed) rear.motorTorque = 0;
 }
 
 void BikeController::Crash() {

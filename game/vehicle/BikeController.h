@@ -34,7 +34,7 @@ public:
     float crashAngle04 = 290;
     rl::Ref<rl::SceneObject> CoM;  // centre-of-mass marker
     float normalCoM = -0.5f;
-    float CoMWhenCrahsed = 0.3f;
+    float CoMWhenCrahsed = 0.3f;  // centre-of-mass marker height once crashed (stored name, spelled so)
     // Closing speed along a contact's normal (m/s) at which a collision crashes the bike: a wall
     // hit head-on at speed throws the rider even when the body stays inside the angle windows.
     float crashImpactSpeed = 12;
@@ -43,7 +43,7 @@ public:
     rl::Ref<rl::SceneObject> suspensionFront_down;  // lower fork
     int normalFrontSuspSpring = 0;
     int normalRearSuspSpring = 0;
-    bool forgeBlocked = true;
+    bool forgeBlocked = true;  // set while front-braking: the next step without it softens the fork spring once
     float baseDistance = 0;
     rl::Curve wheelbarRestrictCurve;
     float tempMaxWheelAngle = 0;
@@ -73,6 +73,7 @@ public:
     void ApplyLocalPositionToVisuals(rl::WheelCollider& w);
     void RearSuspensionRestoration();
     void FrontSuspensionRestoration(int sprWeakness);
+    // The restart routine: after seconds pulses restartBike and respawn on the hub for seconds / 100.
     rl::Routine waitforrestar(float seconds);
     // Starts the restart routine with 2 s; for a UI binding.
     void khoiDong();
@@ -81,6 +82,23 @@ public:
     static rl::Curve DefaultRestrictCurve();
 
 private:
+    // The physics step, in the order OnPhysicsStep calls them.
+    void UpdateEngineAndGear(controlHub& hub, rl::WheelCollider& rear);
+    void UpdateRunningGear(rl::WheelCollider& front, rl::WheelCollider& rear);
+    void UpdateDragOrRestart(rl::Rigidbody& body, float speed);
+    void ReportSpeed(controlHub& hub, float speed);
+    void ApplyDrive(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear);
+    void ApplyWheelie(controlHub& hub, rl::Rigidbody& body, rl::WheelCollider& front, float& pitch, float dt);
+    void ApplyFrontBrake(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear);
+    void ApplyStoppie(controlHub& hub, rl::Rigidbody& body, float pitch, float dt);
+    void ApplyRearBrakeAndGrip(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear);
+    void ApplySteering(controlHub& hub, rl::WheelCollider& front);
+    void ApplyRiderWeight(controlHub& hub);
+    void Coast(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear);
+    void CentreRiderWeight(controlHub& hub);
+    void ApplyRestart(controlHub& hub, rl::Rigidbody& body, rl::WheelCollider& front, rl::WheelCollider& rear);
+    void CheckCrash(rl::WheelCollider& rear);
+
     void Push();
     void SetMarker(float x, float y, float z);
     void SetPitch(float pitch);
