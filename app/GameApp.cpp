@@ -105,7 +105,7 @@ int RunHeadless(Run& run) {
     }
     rl::Screen::SetSize(options.width, options.height);
     rl::Renderer* renderer = run.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>());
-    const double frame = 1.0 / 60.0;
+    const double frame = 1.0 / options.frameRate;
     int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {
         if (options.seconds >= 0 && run.world.time.runTime >= options.seconds) break;

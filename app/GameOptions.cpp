@@ -1,13 +1,34 @@
 #include "app/GameOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <utility>
 
 namespace redline {
+
+namespace {
+// The stored name of a difficulty, whatever the letter case; "Medium" is stored with the spelling the
+// stored preferences have always used.
+std::string DifficultyName(std::string& value) {
+    std::string lower = value;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    static const std::pair<const char*, const char*> names[] = {
+        {"custom", "Custom"}, {"easy", "Easy"}, {"medium", "Meduim"}, {"meduim", "Meduim"}, {"hard", "Hard"}};
+    for (const auto& [given, stored] : names)
+        if (lower == given) {
+            value = stored;
+            return "";
+        }
+    return "\"" + value + "\" is not one of Custom, Easy, Medium or Hard";
+}
+}  // namespace
 
 void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without a window or sound, as fast as possible");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-rate", o.frameRate, "Headless: frames of 1/HZ s of game time (default 60)")
+        ->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--seed", o.seed, "Seed for the random numbers (deterministic runs)")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", o.dataDir, "Directory for the stored data");
     cli.add_option("--log-level", o.logLevel, "info, warning, error or off")
@@ -26,8 +47,8 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
         ->check(CLI::IsMember({"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"}));
     cli.add_option("--opponents", o.opponents, "Number of computer opponents (0..5)")->check(CLI::Range(0, 5));
     cli.add_option("--laps", o.laps, "Number of laps (1..1000)")->check(CLI::Range(1, 1000));
-    cli.add_option("--difficulty", o.difficulty, "Custom, Easy, Meduim or Hard")
-        ->check(CLI::IsMember({"Custom", "Easy", "Meduim", "Hard"}));
+    cli.add_option("--difficulty", o.difficulty, "Custom, Easy, Medium or Hard (any letter case)")
+        ->transform(CLI::Validator(DifficultyName, "DIFFICULTY"));
     cli.add_option("--vehicle", o.vehicle, "Bike template for the player (see --list-vehicles)");
     cli.add_option("--day-night", o.dayNight, "Day or Night")->check(CLI::IsMember({"Day", "Night"}));
     cli.add_option("--speed-unit", o.speedUnit, "Kph or Mph")->check(CLI::IsMember({"Kph", "Mph"}));

@@ -14,6 +14,7 @@ struct GameOptions {
     bool headless = false;
     int64_t frames = -1;       // stop after this many frames (-1: no limit)
     double seconds = -1;       // stop after this much game time (-1: no limit)
+    double frameRate = 60;     // headless: frames of 1/frameRate s
     int64_t seed = -1;         // -1: seeded from the clock
     std::string dataDir;       // where stored data lives (default: XDG data home)
     std::string logLevel = "info";

@@ -29,7 +29,7 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(DeviceChoice choice) {
             Log::Info(Str("Audio: playing on \"", device->Name(), "\""));
             return std::make_unique<AudioSystem>(std::move(device));
         }
-        Log::Info(Str("Audio: ", error, "; sounds go to the null audio device"));
+        Log::Warning(Str("Sound is off: ", error, "."));
     } else {
         Log::Info("Audio: sounds go to the null audio device");
     }

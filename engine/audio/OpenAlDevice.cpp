@@ -5,7 +5,12 @@
 #include <AL/efx-presets.h>
 #include <AL/efx.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/OpenAlVoice.h"
 #include "engine/core/Log.h"
@@ -60,9 +65,39 @@ EFXEAXREVERBPROPERTIES PresetProperties(ReverbPreset p) {
     return EFX_REVERB_PRESET_GENERIC;
 }
 
+// While probing for a device, the sound libraries write their own error lines (one per backend and
+// configuration step tried) straight to the standard error; a machine without a sound card would
+// greet the player with a dozen of them. They are held back here, unless the user asked the audio
+// library for its log. Our own message says what happened.
+class QuietProbe {
+public:
+    QuietProbe() {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // read once, when the library first starts up
+        std::fflush(stderr);
+        int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (sink < 0) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0) ::dup2(sink, STDERR_FILENO);
+        ::close(sink);
+    }
+    ~QuietProbe() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietProbe(const QuietProbe&) = delete;
+    QuietProbe& operator=(const QuietProbe&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
+    QuietProbe quiet;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no sound device could be opened";

@@ -66,8 +66,15 @@ void RaceManager::StartRace() {
     for (Statistics* racer : GetWorld().FindObjectsOfType<Statistics>()) {
         SceneObject& obj = racer->Object();
         // Once the framework's arcade controllers exist, a racer carrying one is made controllable here too.
-        if (auto* p = obj.GetComponent<PlayerControl>()) p->SetEnabled(true);
-        if (auto* driver = obj.GetComponent<OpponentControl>()) driver->SetEnabled(true);
+        // The player's bike carries a driver too (auto drive, autopilot, after a knock-out); it rides
+        // only on the player's input unless that driver has already been handed the bike.
+        auto* p = obj.GetComponent<PlayerControl>();
+        auto* driver = obj.GetComponent<OpponentControl>();
+        if (p) {
+            if (!driver || !driver->Enabled()) p->SetEnabled(true);
+        } else if (driver) {
+            driver->SetEnabled(true);
+        }
         if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
     }
     // Once the replay exists, recording every racer starts here when replays are switched on.

@@ -38,7 +38,19 @@ void RankManager::RefreshRacerCount() {
         auto it = std::find_if(racerStats.begin(), racerStats.end(),
                                [tracker](const rl::Ref<ProgressTracker>& r) { return r.Get() == tracker; });
         if (racer->knockedOut) {
-            if (it != racerStats.end()) racerStats.erase(it);
+            if (it == racerStats.end()) continue;
+            racerStats.erase(it);
+            // Out of the race: placed behind every racer still in and ahead of those out before it,
+            // and kept there; the live part of the ranking is sorted without it.
+            auto record = std::find_if(racerRanks.begin(), racerRanks.end(),
+                                       [racer](const Ranker& r) { return r.racer.Get() == &racer->Object(); });
+            const size_t place = std::min(racerStats.size(), racerRanks.size() - 1);
+            if (record != racerRanks.end()) {
+                Ranker moved = *record;
+                racerRanks.erase(record);
+                racerRanks.insert(racerRanks.begin() + long(place), moved);
+            }
+            racer->rank = int(place) + 1;
         } else if (it == racerStats.end()) {
             racerStats.emplace_back(tracker);
         }
@@ -62,9 +74,9 @@ void RankManager::OnUpdate() {
         record.raceCompletion = tracker->raceCompletion - (stats ? float(stats->rank) / 10000.0f : 0.0f);
         record.speedRecord = stats ? stats->speedRecord : 0.0f;
     }
-    std::sort(racerRanks.begin(), racerRanks.end(),
+    std::sort(racerRanks.begin(), racerRanks.begin() + long(count),
               [](const Ranker& x, const Ranker& y) { return Ranker::Compare(x, y) < 0; });
-    std::reverse(racerRanks.begin(), racerRanks.end());
+    std::reverse(racerRanks.begin(), racerRanks.begin() + long(count));
 }
 
 int RankManager::DriftMedalRank(float points, const RaceManager& rm) {

@@ -240,8 +240,16 @@ void Statistics::NewLap() {
     if (finishedRace || knockedOut || !RaceManager::instance) return;
     RaceManager& rm = *RaceManager::instance;
     passedAllNodes = false;
-    prevLapTime = currentLapTime;
-    prevLapCounter = lapTimeCounter;
+    // In a count-down race the lap clock is a budget (or the elimination clock, which runs on below
+    // zero), not the time the lap took: that comes from the race clock.
+    if (rm.timerType == TimerType::CountDown) {
+        prevLapCounter = totalTimeCounter - lapStartedAt;
+        prevLapTime = RaceManager::FormatTime(prevLapCounter);
+    } else {
+        prevLapCounter = lapTimeCounter;
+        prevLapTime = currentLapTime;
+    }
+    lapStartedAt = totalTimeCounter;
     CheckForBestTime();
     passednodes.assign(passednodes.size(), false);
     passedcheckpoints.assign(passedcheckpoints.size(), false);
@@ -257,8 +265,8 @@ void Statistics::NewLap() {
 
 void Statistics::CheckForBestTime() {
     if (bestLapCounter == 0) {
-        bestLapCounter = lapTimeCounter;
-        bestLapTime = RaceManager::FormatTime(lapTimeCounter);
+        bestLapCounter = prevLapCounter;
+        bestLapTime = prevLapTime;
         GhostVehicleLogic(true, false);
     } else if (prevLapCounter < bestLapCounter) {
         bestLapCounter = prevLapCounter;
@@ -277,13 +285,13 @@ void Statistics::CheckForBestTime() {
     const std::string valueKey = "BestTimeFloat" + scene;
     rl::Prefs& prefs = rl::Prefs::Instance();
     if (!prefs.HasKey(valueKey)) {
-        prefs.SetString(textKey, RaceManager::FormatTime(lapTimeCounter));
-        prefs.SetFloat(valueKey, std::abs(lapTimeCounter));
+        prefs.SetString(textKey, prevLapTime);
+        prefs.SetFloat(valueKey, std::abs(prevLapCounter));
         if (showMessages) PostRaceInfo("New best time!", 2, kMessageColor);
     }
-    if (prefs.GetFloat(valueKey) > lapTimeCounter) {
-        prefs.SetString(textKey, RaceManager::FormatTime(lapTimeCounter));
-        prefs.SetFloat(valueKey, lapTimeCounter);
+    if (prefs.GetFloat(valueKey) > prevLapCounter) {
+        prefs.SetString(textKey, prevLapTime);
+        prefs.SetFloat(valueKey, prevLapCounter);
         if (showMessages) PostRaceInfo("New best time!", 2, kMessageColor);
     }
 }

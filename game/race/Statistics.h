@@ -45,6 +45,7 @@ public:
     float speedRecord = 0;
     int respawnCount = 0;  // times the race put this racer back on the route (results and tests)
     double lastRespawnTime = -1;  // repeated put-backs of one crash count once
+    float lapStartedAt = 0;       // race clock at the start of this lap
 
     static void Describe(rl::FieldTable<Statistics>& f);
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/prefs/Prefs.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -59,6 +60,8 @@ TEST(CommandLine, RunsThatCannotStartSayWhyAndFail) {
     const Case cases[] = {
         {"--headless --laps 0", "", -1, "--laps: Value 0 not in range 1 to 1000"},
         {"--headless --race-type Sprint", "", -1, "--race-type"},
+        {"--headless --difficulty Extreme", "", -1, "\"Extreme\" is not one of Custom, Easy, Medium or Hard"},
+        {"--headless --frame-rate 0", "", -1, "--frame-rate"},
         {"--headless --scene Nowhere" + data, "", 2, "There is no scene \"Nowhere\" (see --list-scenes)"},
         {"--headless --screenshot x.png" + data, "", 2, "--screenshot needs a window"},
         {"--headless --scene HarbourCoast --until-finish" + data, "RL_ASSETS=" + damaged.string(), 2,
@@ -117,4 +120,41 @@ TEST(CommandLine, PausedRunsMissingBikesAndOddNamesStillEnd) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\"name\": \"Ann\xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos) << text.str();
+}
+
+// "Medium" is accepted in any letter case and stored with the spelling the stored data always had.
+TEST(CommandLine, MediumDifficultyInAnyCaseIsStoredAsTheKeptSpelling) {
+    rl::test::TempDir temp("rl-cli");
+    for (const char* given : {"Medium", "medium", "MEDIUM", "Meduim", "hard"}) {
+        SCOPED_TRACE(given);
+        Outcome o = Redline(std::string("--headless --frames 1 --difficulty ") + given + " --data-dir " + temp.path.string());
+        ASSERT_EQ(o.status, 0) << o.output;
+        rl::Prefs& prefs = rl::Prefs::Instance();
+        prefs.Open(temp.path.string());
+        EXPECT_EQ(prefs.GetString("AiDifficulty"), std::string(given) == "hard" ? "Hard" : "Meduim");
+        prefs.Close();
+    }
+}
+
+// Headless frames are 1/HZ s long (after the very first frame, which has no time).
+TEST(CommandLine, FrameRateSetsTheHeadlessFrameLength) {
+    rl::test::TempDir temp("rl-cli");
+    for (const auto& [hz, frames] : {std::pair{"25", "51"}, std::pair{"144", "289"}}) {
+        Outcome o = Redline(std::string("--headless --frame-rate ") + hz + " --seconds 2 --data-dir " + temp.path.string());
+        EXPECT_EQ(o.status, 0);
+        EXPECT_NE(o.output.find(std::string("Ran ") + frames + " frames, 2 s of game time"), std::string::npos) << o.output;
+    }
+}
+
+// Without a sound card the player sees one line in the game's words, none from the sound libraries.
+TEST(CommandLine, WithoutASoundCardTheGameSaysOnceThatSoundIsOff) {
+    rl::test::TempDir temp("rl-cli");
+    Outcome o = Redline("--frames 3 --data-dir " + temp.path.string(),
+                        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSA_CARD=97");
+    EXPECT_EQ(o.status, 0) << o.output;
+    size_t first = o.output.find("Sound is off");
+    EXPECT_NE(first, std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("Sound is off", first + 1), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("ALSA lib"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("AL lib"), std::string::npos) << o.output;
 }

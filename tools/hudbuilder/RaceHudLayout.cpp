@@ -54,13 +54,14 @@ SceneObject* Modal(SceneObject& root, const std::string& name, Vector2 cardSize,
     return panel;
 }
 
-void ActionButton(SceneObject& parent, const std::string& name, const std::string& label, HudAction action, Vector2 anchor,
-                  Vector2 pos, Vector2 size = {220, 60}, float delay = 0) {
+SceneObject* ActionButton(SceneObject& parent, const std::string& name, const std::string& label, HudAction action,
+                          Vector2 anchor, Vector2 pos, Vector2 size = {220, 60}, float delay = 0) {
     rl::Button* b = UiFactory::CreateButton(parent, name, label, size);
     b->GetComponent<rl::RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, size);
     auto* hb = b->Object().AddComponent<HudButton>();
     hb->action = action;
     hb->delay = delay;
+    return &b->Object();
 }
 
 struct Column {
@@ -98,6 +99,14 @@ std::vector<RacerInfoUI> Table(SceneObject& parent, const std::string& prefix, c
         for (const Column& c : columns) {
             rl::Text* t = Label(*row, c.name, "", fontSize, c.align, {0, 0.5f}, {0, 0.5f}, {c.x, 0}, {c.width, rowHeight});
             const std::string n = c.name;
+            if (n == "Name") {
+                // A long name with a speed-trap record after it shrinks (and breaks before the record)
+                // rather than run into the next column or off the screen.
+                t->horizontalOverflow = rl::HorizontalWrapMode::Wrap;
+                t->resizeTextForBestFit = true;
+                t->resizeTextMinSize = 10;
+                t->resizeTextMaxSize = fontSize;
+            }
             if (n == "Position") info.position.Reset(t);
             else if (n == "Name") info.name.Reset(t);
             else if (n == "Vehicle") info.vehicleName.Reset(t);
@@ -173,7 +182,10 @@ void BuildRacePanel(SceneObject& root, RaceUI& hud) {
     d.bronzePoints->color = kBronze;
     d.driftStatus.Reset(Label(*panel, "DriftStatus", "", 32, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 44}));
 
-    ActionButton(*panel, "PauseButton", "II", HudAction::PauseResume, {1, 1}, {-50, -50}, {64, 56});
+    // For the pointer only: the riding keys would otherwise select it as a navigation start, and the
+    // respawn key (the UI's Submit too) would then pause the race as well.
+    rl::SceneObject* pause = ActionButton(*panel, "PauseButton", "II", HudAction::PauseResume, {1, 1}, {-50, -50}, {64, 56});
+    pause->GetComponent<rl::Button>()->navigation.mode = rl::NavigationMode::None;
 }
 
 void BuildPausePanel(SceneObject& root, RaceUI& hud) {

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "game/hud/HudButton.h"
 #include "tests/game/hud/HudFixture.h"
+#include "tests/game/input/InputRig.h"
 
 namespace Pelotan::test {
 namespace {
@@ -153,6 +154,27 @@ TEST(HudActions, FinishRewardsAndFailTexts) {
     f.hud->SetFailRace("Knocked Out", "You were last");
     EXPECT_EQ(f.TextOf(f.hud->failTitle), "Knocked Out");
     EXPECT_EQ(f.TextOf(f.hud->failReason), "You were last");
+}
+
+// Riding with the arrow keys must not pick the race panel's pause button for keyboard navigation:
+// Return, the respawn key, is also the UI's Submit and would pause the race as well.
+TEST(HudActions, RidingKeysThenReturnLeaveTheRaceRunning) {
+    HudFixture f(RaceType::Circuit);
+    InputRig rig(f.world);
+    rig.Frames(10, 0.02);
+    ASSERT_EQ(f.race->_raceState, RaceState::Racing);
+    for (rl::KeyCode key : {rl::KeyCode::RightArrow, rl::KeyCode::UpArrow, rl::KeyCode::LeftArrow}) {
+        rig.input->PressKey(key);
+        rig.Frames(30, 0.02);
+        rig.input->ReleaseKey(key);
+        rig.Frames(2, 0.02);
+    }
+    rig.input->PressKey(rl::KeyCode::Return);
+    rig.Frames(3, 0.02);
+    rig.input->ReleaseKey(rl::KeyCode::Return);
+    rig.Frames(3, 0.02);
+    EXPECT_EQ(f.race->_raceState, RaceState::Racing);
+    EXPECT_FALSE(HudFixture::Shown(f.hud->pausePanel));
 }
 
 }  // namespace

@@ -52,6 +52,27 @@ TEST(Standings, SpeedTrapSuffixAndTheWalkStopsAtALostRacer) {
     EXPECT_EQ(rows[2].name->text, "");
 }
 
+// The longest racer name with a three-digit speed-trap record fits its cell in the live standings
+// and in the results, at a readable size, instead of running into the next column or off the screen.
+TEST(Standings, LongSpeedTrapNamesFitTheirCells) {
+    HudFixture f(RaceType::SpeedTrap, 2);
+    f.player().racerDetails.racerName = "Hana Kurosawa-Lee";
+    f.ranks->racerRanks[0].speedRecord = 999.9f;
+    f.Frame();
+    f.hud->RefreshInRaceStandings();
+    f.Run(0.1);
+    f.hud->ShowRaceResults();
+    for (const rl::Ref<rl::Text>* cell : {&f.hud->racingUI.inRaceStandings[0].name, &f.hud->raceResults[0].name}) {
+        rl::Text& name = f.Widget(*cell);
+        EXPECT_EQ(name.text, "Hana Kurosawa-Lee [999.9 mph]");
+        EXPECT_TRUE(name.ComputeLayout().fits) << name.Name() << " at " << name.EffectiveFontSize();
+        EXPECT_GE(name.EffectiveFontSize(), 12.0f);
+    }
+    // A short name keeps the table's own size.
+    rl::Text& other = f.Widget(f.hud->raceResults[1].name);
+    EXPECT_EQ(other.EffectiveFontSize(), float(other.fontSize));
+}
+
 TEST(StartingGrid, RowsShowRankNameAndBike) {
     HudFixture f(RaceType::Circuit, 2);
     f.race->_raceState = RaceState::StartingGrid;

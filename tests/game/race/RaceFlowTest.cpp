@@ -98,20 +98,29 @@ TEST_F(RaceFlow, CountdownTimelineFollowsDelayAndTicks) {
     }
 }
 
-TEST_F(RaceFlow, StartRaceEnablesTheDriversAndStartsTheClocks) {
-    FixtureTrack t;
-    t.race->countdownDelay = 0;
-    t.StartAndSpawn();
-    SceneObject* ai = FirstOpponent(t);
-    ai->GetComponent<OpponentControl>()->SetEnabled(false);
-    auto* input = t.Player()->AddComponent<PlayerControl>();
-    t.world.Frame(1.0 / 60.0);
-    input->SetEnabled(false);
-    ASSERT_TRUE(t.RunUntil([&] { return t.race->raceStarted; }, 6));
-    EXPECT_TRUE(ai->GetComponent<OpponentControl>()->Enabled());
-    EXPECT_TRUE(input->Enabled());
-    t.Run(1);
-    EXPECT_GT(StatsOf(t.Player())->totalTimeCounter, 0.9f);
+// The player's bike carries a driver of its own (for auto drive and autopilot); the start must not
+// switch it on beside the player's input, nor the player's input beside a driver already in charge.
+TEST_F(RaceFlow, StartRaceEnablesEachRacersOwnDriverAndStartsTheClocks) {
+    for (bool aiHasTheBike : {false, true}) {
+        SCOPED_TRACE(aiHasTheBike ? "the driver was handed the bike before the start" : "the player rides");
+        FixtureTrack t;
+        t.race->countdownDelay = 0;
+        t.StartAndSpawn();
+        SceneObject* ai = FirstOpponent(t);
+        ai->GetComponent<OpponentControl>()->SetEnabled(false);
+        auto* input = t.Player()->AddComponent<PlayerControl>();
+        auto* ownDriver = t.Player()->AddComponent<OpponentControl>();
+        t.world.Frame(1.0 / 60.0);
+        input->SetEnabled(false);
+        ownDriver->SetEnabled(false);
+        if (aiHasTheBike) StatsOf(t.Player())->AIMode();
+        ASSERT_TRUE(t.RunUntil([&] { return t.race->raceStarted; }, 6));
+        EXPECT_TRUE(ai->GetComponent<OpponentControl>()->Enabled());
+        EXPECT_EQ(input->Enabled(), !aiHasTheBike);
+        EXPECT_EQ(ownDriver->Enabled(), aiHasTheBike);
+        t.Run(1);
+        EXPECT_GT(StatsOf(t.Player())->totalTimeCounter, 0.9f);
+    }
 }
 
 TEST_F(RaceFlow, PausingDuringTheCountdownFreezesItAndResumingContinues) {

@@ -127,6 +127,36 @@ TEST(RankManager, KnockOutLeavesTheActiveListButNotTheCount) {
     EXPECT_EQ(f.ranks->racerRanks[3].racer.Get(), racers[3].object);
 }
 
+// A racer knocked out just after the last two swapped (its rank from the previous pass is another's
+// by now), or while not last (a time-out), is placed behind everyone still in: no place is shared.
+TEST(RankManager, AKnockedOutRacerIsPlacedBehindEveryoneStillIn) {
+    struct Case {
+        RaceType type;
+        size_t out;
+        float completionBefore;  // of the racer going out, just before
+        V expected;
+    } cases[] = {{RaceType::Elimination, 2, 5, V{1, 2, 4, 3}}, {RaceType::Checkpoints, 1, 30, V{1, 4, 2, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rl::EnumToString(c.type));
+        RaceFixture f(c.type);
+        Racers racers = StillRacers(f, {40, 30, 20, 10});
+        f.Run(0.2f);
+        ASSERT_EQ(Ranks(racers), (V{1, 2, 3, 4}));
+        racers[c.out].tracker->raceCompletion = c.completionBefore;
+        f.Run(0.04f);
+        Statistics* out = racers[c.out].stats;
+        if (c.type == RaceType::Elimination) {
+            ASSERT_EQ(f.race->GetLastPlace(), out);
+        }
+        f.race->KnockoutRacer(out);
+        for (auto& r : racers)
+            if (r.stats != out) r.tracker->raceCompletion += 20;
+        f.Run(1);
+        EXPECT_EQ(Ranks(racers), c.expected);
+        EXPECT_EQ(f.ranks->racerRanks[3].racer.Get(), racers[c.out].object);
+    }
+}
+
 TEST(RankManager, DestroyedRacerIsSkipped) {
     RaceFixture f(RaceType::Circuit);
     Racers racers = StillRacers(f, {3, 2, 1});

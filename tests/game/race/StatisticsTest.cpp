@@ -188,6 +188,28 @@ TEST_F(BestTime, OpponentsNeverTouchTheStoredRecord) {
     EXPECT_FALSE(rl::Prefs::Instance().HasKey("BestTimeFloat"));
 }
 
+// In the count-down races the lap clock is a time budget or the elimination clock (which runs on
+// below zero in a long race); a lap's time, the best lap and the stored record are still the time the lap took.
+TEST_F(BestTime, CountDownRacesTimeTheLapsThemselves) {
+    for (RaceType type : {RaceType::Elimination, RaceType::Checkpoints}) {
+        SCOPED_TRACE(rl::EnumToString(type));
+        RaceFixture f(type, 5, "Harbour");
+        f.race->initialCheckpointTime = 60;
+        auto r = f.StartWithOneRacer("You", 60);
+        ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 2; }));
+        const float firstLap = (f.circuit->Length - RaceFixture::kGrid) / 60;
+        EXPECT_NEAR(r.stats->prevLapCounter, firstLap, 0.1f);
+        ASSERT_TRUE(f.RunUntil([&] { return r.stats->lap >= 3; }));
+        const float secondLap = f.circuit->Length / 60;
+        EXPECT_NEAR(r.stats->prevLapCounter, secondLap, 0.1f);
+        EXPECT_NEAR(r.stats->bestLapCounter, secondLap, 0.1f);
+        EXPECT_EQ(r.stats->bestLapTime, RaceManager::FormatTime(r.stats->bestLapCounter));
+        EXPECT_EQ(r.stats->bestLapTime.find('-'), std::string::npos) << r.stats->bestLapTime;
+        EXPECT_EQ(rl::Prefs::Instance().GetFloat("BestTimeFloatHarbour"), r.stats->bestLapCounter);
+        EXPECT_EQ(rl::Prefs::Instance().GetString("BestTimeHarbour"), r.stats->bestLapTime);
+    }
+}
+
 TEST(DriverHandOver, AIModeAndPlayerModeSwapTheDrivers) {
     RaceFixture f(RaceType::Circuit);
     auto r = f.AddRacer("You", kGrid, true);
