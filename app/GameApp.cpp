@@ -108,7 +108,8 @@ int RunHeadless(Run& run) {
     const double frame = 1.0 / options.frameRate;
     int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {
-        if (options.seconds >= 0 && run.world.time.runTime >= options.seconds) break;
+        // Frame times summed in doubles may fall short of a whole second by a hair.
+        if (options.seconds >= 0 && run.world.time.runTime + 1e-9 >= options.seconds) break;
         run.input.BeginFrame(float(frame));
         run.world.Frame(frame);
         run.watch.AfterFrame();
