@@ -169,8 +169,11 @@ TEST(HudActions, RidingKeysThenReturnLeaveTheRaceRunning) {
         rig.input->ReleaseKey(key);
         rig.Frames(2, 0.02);
     }
+    // Pressed inside the frame, as the window's events arrive, so that it counts as gone down.
+    rig.input->BeginFrame(0.02f);
     rig.input->PressKey(rl::KeyCode::Return);
-    rig.Frames(3, 0.02);
+    f.world.Frame(0.02);
+    rig.Frames(2, 0.02);
     rig.input->ReleaseKey(rl::KeyCode::Return);
     rig.Frames(3, 0.02);
     EXPECT_EQ(f.race->_raceState, RaceState::Racing);
