@@ -73,8 +73,9 @@ void PrintResults(const Run& run) {
     for (auto& racer : r["racers"])
         std::printf("%-4d %-20s %-14s %-10s %-10s %s\n", racer["rank"].get<int>(), racer["name"].get<std::string>().c_str(),
                     racer["vehicle"].get<std::string>().c_str(), racer["bestLapTime"].get<std::string>().c_str(),
-                    racer["totalRaceTime"].get<std::string>().c_str(),
-                    racer["knockedOut"].get<bool>() ? "knocked out" : (racer["finished"].get<bool>() ? "finished" : ""));
+                    // Totals as the results panel shows them; only finishers are marked.
+                    racer["knockedOut"].get<bool>() ? "Knocked Out" : racer["totalRaceTime"].get<std::string>().c_str(),
+                    racer["finished"].get<bool>() && !racer["knockedOut"].get<bool>() ? "finished" : "");
     const rl::Json& stored = r["storedCurrency"];
     std::printf("Reward: %d, stored currency: %s\n", r["reward"]["currency"].get<int>(),
                 stored.is_number_integer() ? std::to_string(stored.get<int>()).c_str() : "none (not stored)");

@@ -13,6 +13,9 @@
 namespace redline {
 
 namespace {
+// The total of a rider still out, as the results panel shows it.
+constexpr const char* kRunning = "Running...";
+
 Pelotan::Statistics* PlayerStats(const rl::World& w) {
     rl::SceneObject* player = w.FindWithTag("Player");
     return player ? player->GetComponent<Pelotan::Statistics>() : nullptr;
@@ -67,6 +70,7 @@ rl::Json RaceWatch::Results(const std::string& sceneName) const {
     rl::Json reward = {{"currency", 0}, {"vehicleUnlock", ""}, {"trackUnlock", ""}};
     for (Pelotan::Statistics* s : all) {
         bool isPlayer = s->Object().CompareTag("Player");
+        const bool stillOut = !s->finishedRace && !s->knockedOut;
         auto* progress = s->GetComponent<Pelotan::ProgressTracker>();
         std::string vehicle = s->racerDetails.vehicleName;
         if (vehicle.empty()) {  // the bike template's name, as the copy carries it
@@ -80,8 +84,9 @@ rl::Json RaceWatch::Results(const std::string& sceneName) const {
                           {"lap", s->lap},
                           {"bestLapTime", s->bestLapTime},
                           {"bestLapSeconds", s->bestLapCounter},
-                          {"totalRaceTime", s->totalRaceTime},
-                          {"totalSeconds", s->totalTimeCounter},
+                          // A rider still out has no total yet, only a running clock.
+                          {"totalRaceTime", stillOut ? std::string(kRunning) : s->totalRaceTime},
+                          {"totalSeconds", stillOut ? 0.0f : s->totalTimeCounter},
                           {"finished", s->finishedRace},
                           {"knockedOut", s->knockedOut},
                           {"speedRecord", s->speedRecord},

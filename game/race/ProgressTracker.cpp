@@ -41,6 +41,39 @@ void ProgressTracker::OnFirstFrame() {
     if (t && s) t->SetName(s->racerDetails.racerName + " Progress Tracker");
 }
 
+namespace {
+
+// How far the route point at dist lies ahead of the racer along the route's direction there.
+float AheadOf(WaypointCircuit& route, const Vector3& racer, float dist) {
+    const RoutePoint p = route.GetRoutePoint(dist);
+    return Vector3::Dot(p.position - racer, p.direction);
+}
+
+}  // namespace
+
+float ProgressTracker::AdvanceToward(WaypointCircuit& route, const Vector3& racer, float from, float step) {
+    // Half the gap overshoots when most of the gap is sideways (a racer off the road or beside it
+    // past a bend), and once past the racer the point can run on lap after lap. So the point stops
+    // where the racer stands level with the route: walk the step in short pieces and, in the first
+    // piece that would pass the racer, find that place by halving.
+    constexpr float kPiece = 5;
+    float lo = from;
+    while (lo < from + step) {
+        const float hi = std::min(lo + kPiece, from + step);
+        if (AheadOf(route, racer, hi) < 0) {
+            lo = hi;
+            continue;
+        }
+        float passed = hi;
+        for (int k = 0; k < 10; ++k) {
+            const float mid = 0.5f * (lo + passed);
+            (AheadOf(route, racer, mid) < 0 ? lo : passed) = mid;
+        }
+        return lo;
+    }
+    return lo;
+}
+
 void ProgressTracker::OnUpdate() {
     RaceManager* rm = RaceManager::instance;
     if (!rm) return;
@@ -69,7 +102,7 @@ void ProgressTracker::OnUpdate() {
     // Halve the gap each frame: the point never jumps, so cutting across the infield gains nothing.
     const Vector3 gap = progressPoint_.position - position;
     const float along = Vector3::Dot(gap, progressPoint_.direction);
-    if (along < 0) progressDistance += gap.Magnitude() * 0.5f;
+    if (along < 0) progressDistance = AdvanceToward(*route, position, progressDistance, gap.Magnitude() * 0.5f);
     else if (along > 5) progressDistance -= gap.Magnitude() * 0.5f;
 
     lastPosition = position;
@@ -81,7 +114,8 @@ void ProgressTracker::OnUpdate() {
     } else if (!(s && s->knockedOut)) {
         const float raceLength = route->Length * float(rm->totalLaps);
         if (raceLength > 0) {
-            completion = progressDistance / raceLength * 100;
+            // Only a finish makes 100: a racer who rode past the line without a lap counted stays below.
+            completion = std::min(progressDistance / raceLength * 100, kUnfinishedMost);
         } else if (!reportedNoLength_) {
             rl::Log::Error(rl::Str("ProgressTracker on '", Name(), "': the race has no length (",
                                    rm->totalLaps, " laps of ", route->Length, ")"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/math/Vector3.h"
 #include "game/race/RoutePoint.h"
 
 namespace Pelotan {
@@ -28,6 +29,12 @@ public:
     static void Describe(rl::FieldTable<ProgressTracker>& f);
 
     const RoutePoint& progressPoint() const { return progressPoint_; }
+
+    // The highest completion a racer still out can show.
+    static constexpr float kUnfinishedMost = 99.99f;
+    // The route distance reached from `from` by moving up to `step` forwards without passing the
+    // racer's own place on the route.
+    static float AdvanceToward(WaypointCircuit& route, const rl::Vector3& racer, float from, float step);
 
     void OnCreate() override;
     void OnFirstFrame() override;

@@ -62,7 +62,20 @@ void RankManager::RefreshRacerCount() {
                                " are ranked (at most ", maxRacers, ")"));
 }
 
-void RankManager::OnUpdate() {
+void RankManager::RegisterFinisher(rl::SceneObject& racer) {
+    if (FinishOrder(racer) == 0) finishers_.emplace_back(&racer);
+    SortRacers();
+}
+
+int RankManager::FinishOrder(const rl::SceneObject& racer) const {
+    for (size_t k = 0; k < finishers_.size(); ++k)
+        if (finishers_[k].Get() == &racer) return int(k) + 1;
+    return 0;
+}
+
+void RankManager::OnUpdate() { SortRacers(); }
+
+void RankManager::SortRacers() {
     const size_t count = std::min({size_t(std::max(currentRacers, 0)), racerStats.size(), racerRanks.size()});
     for (size_t i = 0; i < count; ++i) {
         ProgressTracker* tracker = racerStats[i].Get();
@@ -70,6 +83,9 @@ void RankManager::OnUpdate() {
         Statistics* stats = tracker->GetComponent<Statistics>();
         Ranker& record = racerRanks[i];
         record.racer = &tracker->Object();
+        // A racer stopped without crossing the line (for a replay) still counts as finished.
+        if (stats && stats->finishedRace && FinishOrder(tracker->Object()) == 0) finishers_.emplace_back(&tracker->Object());
+        record.finishOrder = FinishOrder(tracker->Object());
         // The one already ahead keeps its place when completions are equal.
         record.raceCompletion = tracker->raceCompletion - (stats ? float(stats->rank) / 10000.0f : 0.0f);
         record.speedRecord = stats ? stats->speedRecord : 0.0f;

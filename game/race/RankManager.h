@@ -31,8 +31,18 @@ public:
 
     void RefreshRacerCount();
     void SetCarRank();
+    // A racer has just finished: it takes the next finishing place, and the order is sorted again so
+    // that a position handed out at once already counts it.
+    void RegisterFinisher(rl::SceneObject& racer);
+    // 1 for the first racer to finish, ...; 0 for a racer still out.
+    int FinishOrder(const rl::SceneObject& racer) const;
     // Medal rank 1 (gold) to 4 (none) for a drift score, by the race controller's thresholds.
     static int DriftMedalRank(float points, const RaceManager& rm);
+
+private:
+    void SortRacers();
+
+    std::vector<rl::Ref<rl::SceneObject>> finishers_;  // in finishing order
 };
 
 }  // namespace Pelotan

@@ -18,12 +18,22 @@ int CompareValues(float x, float y) {
 }  // namespace
 
 void Ranker::Describe(rl::FieldTable<Ranker>& f) {
-    f.Add("racer", &Ranker::racer).Add("raceCompletion", &Ranker::raceCompletion).Add("speedRecord", &Ranker::speedRecord);
+    f.Add("racer", &Ranker::racer)
+        .Add("raceCompletion", &Ranker::raceCompletion)
+        .Add("speedRecord", &Ranker::speedRecord)
+        .Add("finishOrder", &Ranker::finishOrder);
 }
 
 int Ranker::Compare(const Ranker& x, const Ranker& y) {
     const bool speedTrap = RaceManager::instance && RaceManager::instance->_raceType == RaceType::SpeedTrap;
-    return speedTrap ? CompareValues(x.speedRecord, y.speedRecord) : CompareValues(x.raceCompletion, y.raceCompletion);
+    if (speedTrap) return CompareValues(x.speedRecord, y.speedRecord);
+    // Greater is better: an earlier finish beats a later one, and any finish beats a racer still out.
+    if (x.finishOrder != y.finishOrder) {
+        if (x.finishOrder == 0) return -1;
+        if (y.finishOrder == 0) return 1;
+        return x.finishOrder < y.finishOrder ? 1 : -1;
+    }
+    return CompareValues(x.raceCompletion, y.raceCompletion);
 }
 
 }  // namespace Pelotan

@@ -10,8 +10,10 @@ struct Ranker {
     rl::Ref<rl::SceneObject> racer;
     float raceCompletion = 0;  // completion minus the rank tie-break term
     float speedRecord = 0;
+    int finishOrder = 0;  // 1 for the first racer over the line, ...; 0 while still out
 
-    // The sort key comparison: speed-trap sums in a SpeedTrap race, completion otherwise.
+    // The sort key comparison: speed-trap sums in a SpeedTrap race; otherwise finishers first, in the
+    // order they finished, then completion.
     static int Compare(const Ranker& x, const Ranker& y);
 
     static void Describe(rl::FieldTable<Ranker>& f);

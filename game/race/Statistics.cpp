@@ -329,6 +329,7 @@ void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
 void Statistics::FinishRace() {
     if (finishedRace) return;
     finishedRace = true;
+    if (RankManager::instance) RankManager::instance->RegisterFinisher(Object());
     RaceManager* rm = RaceManager::instance;
     if (!rm) return;
     if (IsPlayer()) {

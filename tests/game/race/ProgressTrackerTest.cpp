@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/game/race/RaceFixture.h"
@@ -83,4 +84,56 @@ TEST(ProgressTracker, WithoutARaceControllerNothingRuns) {
     EXPECT_FALSE(stats->Enabled()) << "the statistics switch themselves off";
     EXPECT_EQ(tracker->progressDistance, 0);
     EXPECT_EQ(tracker->target->transform.Position(), rl::Vector3{});
+}
+
+namespace {
+
+// Parks the racer beside the route at a route distance, `offset` units out from the round fixture
+// track's centre (negative: towards the infield); returns the route distance level with the racer.
+float ParkBeside(RaceFixture& f, RaceFixture::Racer& r, float at, float offset) {
+    r.rider->SetEnabled(false);
+    const rl::Vector3 centre{0, 0, -50};
+    const rl::Vector3 on = f.circuit->GetRoutePosition(at);
+    const rl::Vector3 out = (on - centre).Normalized();
+    const rl::Vector3 parked = on + out * offset;
+    r.object->transform.SetPosition(parked);
+    // Level with the racer: the nearest route point, by fine sampling around `at`.
+    float best = at, bestGap = 1e9f;
+    for (float d = at - 20; d < at + 20; d += 0.01f) {
+        const float gap = rl::Vector3::Distance(f.circuit->GetRoutePosition(d), parked);
+        if (gap < bestGap) bestGap = gap, best = d;
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(ProgressTracker, ARacerParkedBesideTheRouteIsNeverPassed) {
+    // Past node 3 (every 25.9 units), inside and outside the bend, a few units and well off the road.
+    for (float offset : {-8.0f, -3.0f, 4.0f, 8.0f, 16.0f}) {
+        SCOPED_TRACE(offset);
+        RaceFixture f(RaceType::Circuit, 3);
+        auto r = f.AddRacer("Parked", 0);
+        const float level = ParkBeside(f, r, 80, offset);
+        f.Run(0.5f);
+        float most = -1e9f;
+        for (int k = 0; k < 200; ++k) {
+            f.Run(0.02f);
+            most = std::max(most, r.tracker->progressDistance);
+        }
+        EXPECT_LE(most, level + 0.05f) << "the progress point ran past the racer";
+        EXPECT_GT(r.tracker->progressDistance, level - 1.0f) << "and still comes up to it";
+    }
+}
+
+TEST(ProgressTracker, ARacerParkedBesideTheRouteJustShortOfTheLineStaysBelowAFinish) {
+    RaceFixture f(RaceType::Circuit, 1);
+    auto r = f.AddRacer("Parked", 0);
+    const float lap = f.circuit->Length;
+    ParkBeside(f, r, lap - 1.0f, 10.0f);
+    r.tracker->progressDistance = lap - 30;  // the lap ridden up to here
+    f.Run(3);
+    EXPECT_FALSE(r.stats->finishedRace);
+    EXPECT_LT(r.tracker->raceCompletion, 100.0f);
+    EXPECT_GT(r.tracker->raceCompletion, 99.0f);
 }

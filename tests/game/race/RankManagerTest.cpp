@@ -191,3 +191,23 @@ TEST(Ranker, CompareOrdersNotANumberBelowEverything) {
         EXPECT_EQ(Ranker::Compare(x, y), k.result) << k.x << " vs " << k.y;
     }
 }
+
+TEST(RankManager, FinishersRankInFinishingOrderAheadOfEveryoneStillOut) {
+    RaceFixture f(RaceType::Circuit, 1);
+    // R1 shows more than a whole race without having finished (a runaway progress point).
+    Racers racers = StillRacers(f, {120, 90, 80});
+    f.Run(0.2f);
+    ASSERT_EQ(Ranks(racers), (V{1, 2, 3}));
+    racers[2].stats->FinishRace();
+    racers[2].tracker->raceCompletion = 100;
+    f.Run(0.5f);
+    EXPECT_EQ(Ranks(racers), (V{2, 3, 1})) << "the finisher leads whatever the others' completion";
+    racers[0].stats->FinishRace();
+    racers[0].tracker->raceCompletion = 100;
+    racers[1].tracker->raceCompletion = 99.99f;
+    f.Run(0.5f);
+    EXPECT_EQ(Ranks(racers), (V{2, 3, 1})) << "two finishers keep their finishing order";
+    racers[1].object->SetTag("Player");
+    racers[1].stats->FinishRace();
+    EXPECT_EQ(racers[1].stats->rank, 3) << "a player finishing last is paid for third at once";
+}
