@@ -73,8 +73,8 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
         int laps;
     } cases[] = {
         {"Circuit", "HarbourCoast", 1},     {"LapKnockout", "AirportLoop", 1}, {"TimeTrial", "HarbourCoast", 2},
-        {"SpeedTrap", "MountainPass", 1},   {"Checkpoints", "AirportLoop", 1}, {"Elimination", "HarbourCoast", 1},
-        {"Drift", "MountainPass", 1},
+        {"SpeedTrap", "MountainPass", 1},   {"Checkpoints", "HarbourCoast", 1}, {"Checkpoints", "AirportLoop", 1},
+        {"Checkpoints", "MountainPass", 1}, {"Elimination", "HarbourCoast", 1}, {"Drift", "MountainPass", 1},
     };
     for (auto& c : cases) {
         TempDir dir;
@@ -84,11 +84,17 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
         EXPECT_TRUE(r["completed"].get<bool>()) << r.dump(1);
         const rl::Json& me = Player(r);
         ASSERT_FALSE(me.is_null());
-        std::string type = c.type;
-        // A time trial has no finish: the run ends once the set laps are ridden.
-        if (type == "TimeTrial") EXPECT_GT(me["lap"].get<int>(), c.laps);
-        else EXPECT_TRUE(me["finished"].get<bool>() || me["knockedOut"].get<bool>());
-        if (type == "LapKnockout" || type == "Elimination") {
+        const std::string type = c.type;
+        // Riding at the computer's pace the player always gets to the end of these; in the knock-out
+        // races against Hard riders either end is possible.
+        if (type == "TimeTrial") {  // no finish: the run ends once the set laps are ridden
+            EXPECT_GT(me["lap"].get<int>(), c.laps);
+            EXPECT_FALSE(me["knockedOut"].get<bool>());
+        } else if (type == "Circuit" || type == "SpeedTrap" || type == "Checkpoints" || type == "Drift") {
+            EXPECT_TRUE(me["finished"].get<bool>()) << me.dump();
+            EXPECT_FALSE(me["knockedOut"].get<bool>()) << me.dump();
+        } else {
+            EXPECT_NE(me["finished"].get<bool>(), me["knockedOut"].get<bool>()) << me.dump();
             int out = 0;
             for (auto& racer : r["racers"]) out += racer["knockedOut"].get<bool>();
             EXPECT_GE(out, 1);
@@ -102,6 +108,29 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
         }
         if (type == "SpeedTrap") {
             EXPECT_GT(me["speedRecord"].get<double>(), 20.0);
+        }
+        if (type == "Circuit" || type == "Checkpoints") {
+            // Finishers are listed first, in rank order; a rider still out has no total yet and less
+            // than the whole race done.
+            bool stillOutSeen = false;
+            int lastRank = 0;
+            for (auto& racer : r["racers"]) {
+                SCOPED_TRACE(racer.dump());
+                const bool finished = racer["finished"].get<bool>(), out = racer["knockedOut"].get<bool>();
+                if (out) continue;  // keeps the place it had when it dropped out
+                EXPECT_GT(racer["rank"].get<int>(), lastRank);
+                lastRank = racer["rank"].get<int>();
+                if (finished) {
+                    EXPECT_FALSE(stillOutSeen) << "a finisher below a rider still out";
+                    EXPECT_GT(racer["totalSeconds"].get<double>(), 20.0);
+                    EXPECT_NE(racer["totalRaceTime"], "Running...");
+                } else {
+                    stillOutSeen = true;
+                    EXPECT_EQ(racer["totalRaceTime"], "Running...");
+                    EXPECT_EQ(racer["totalSeconds"].get<double>(), 0.0);
+                    EXPECT_LT(racer["raceCompletion"].get<double>(), 100.0);
+                }
+            }
         }
     }
 }

@@ -455,7 +455,7 @@ void PlaceRaceObjects(Context& cx) {
 
 }  // namespace
 
-TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line) {
+TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line, const RiderPace& pace) {
     TrackGeometry g;
     g.lapLength = line.Length();
     g.boundsMin = {1e9f, 1e9f, 1e9f};
@@ -471,6 +471,7 @@ TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line) {
     BuildSetPiecePlaces(cx);
     BuildGantry(cx);
     PlaceRaceObjects(cx);
+    g.checkpointTimes = CheckpointTimes::For(line, d.checkpoints, g.gridSlots.back().lapFraction * g.lapLength, pace);
     BuildTerrain(cx);
     BuildScenery(cx);
     // Drop meshes that came out empty so the scene holds no empty renderers.

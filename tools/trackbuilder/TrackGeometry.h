@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/trackbuilder/CentreLine.h"
+#include "tools/trackbuilder/CheckpointTimes.h"
 #include "tools/trackbuilder/MeshData.h"
 
 namespace trackbuilder {
@@ -39,10 +40,12 @@ struct TrackGeometry {
     std::vector<Placement> tunnelZones;
     std::vector<Placement> waterZones;
     std::vector<Placement> setPieceSpots;  // runway, helipad, rail line: named places for later set pieces
+    CheckpointTimes checkpointTimes;     // the clock of a Checkpoints race, for `checkpoints` in order
     Vector3 boundsMin, boundsMax;
     float lapLength = 0;
 };
 
-TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line);
+// pace: the good rider the Checkpoints race's clock is set for.
+TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line, const RiderPace& pace = {});
 
 }  // namespace trackbuilder

@@ -127,7 +127,9 @@ public:
             SceneObject* v = Volume(root, p->name, *p);
             auto* cp = v->AddComponent<Pelotan::Checkpoint>();
             cp->checkpointType = type;
-            cp->timeToAdd = 15;
+            if (type != Pelotan::CheckpointType::TimeCheckpoint) continue;
+            const size_t k = size_t(p - g_.checkpoints.data());
+            if (k < g_.checkpointTimes.added.size()) cp->timeToAdd = g_.checkpointTimes.added[k];
         }
         return root;
     }
@@ -170,6 +172,7 @@ public:
         NoRefs reader;
         if (common.contains("raceManager")) rl::TypeOf<Pelotan::RaceManager>().fields.Load(race, common["raceManager"], reader);
         for (auto& e : reader.Errors()) error += "raceManager: " + e + "\n";
+        if (!g_.checkpoints.empty()) race->initialCheckpointTime = g_.checkpointTimes.start;
         rm->AddComponent<Pelotan::DataLoader>();
         for (auto& c : common.value("raceManagerComponents", Json::array()))
             AddByName(rm, c.at("type").get<std::string>(), c.value("fields", Json::object()), error);

@@ -40,7 +40,8 @@ int BuildOne(const fs::path& assets, const fs::path& description, const rl::Json
         return 1;
     }
     trackbuilder::CentreLine line(*d);
-    trackbuilder::TrackGeometry g = trackbuilder::BuildGeometry(*d, line);
+    const auto pace = trackbuilder::RiderPace::FromJson(common.value("checkpointPace", rl::Json::object()));
+    trackbuilder::TrackGeometry g = trackbuilder::BuildGeometry(*d, line, pace);
     const std::string meshFolder = "Meshes/Tracks/" + d->sceneName;
     for (auto& m : g.meshes)
         WriteIfChanged(assets / meshFolder / (m.name + ".obj"), trackbuilder::WriteObj(m.mesh, d->name + " " + m.name));
@@ -52,6 +53,9 @@ int BuildOne(const fs::path& assets, const fs::path& description, const rl::Json
     WriteIfChanged(assets / "Scenes" / (d->sceneName + ".json"), scene.dump(1) + "\n");
     std::printf("%s: lap %.0f m, %zu route nodes, %zu brake zones, %zu meshes\n", d->sceneName.c_str(), double(g.lapLength),
                 g.routeNodes.size(), g.brakeZones.size(), g.meshes.size());
+    std::printf("  Checkpoints clock: %.0f s to the first, then", double(g.checkpointTimes.start));
+    for (float t : g.checkpointTimes.added) std::printf(" +%.0f", double(t));
+    std::printf(" s (a lap at the pace: %.1f s)\n", double(g.checkpointTimes.lap));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/EngineComponents.h"
@@ -93,4 +94,50 @@ TEST(TrackBuilder, BadDescriptionsAreRefusedWithAReason) {
         EXPECT_FALSE(TrackDescription::Parse(c.text, error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TEST(TrackBuilder, CheckpointClockFollowsTheDistancesAndThePace) {
+    std::string error;
+    auto d = TrackDescription::Parse(kSmallTrack, error);
+    ASSERT_TRUE(d) << error;
+    d->checkpoints = {0.25f, 0.35f, 0.75f};
+    CentreLine line(*d);
+    RiderPace pace;
+    TrackGeometry g = BuildGeometry(*d, line, pace);
+    const CheckpointTimes& t = g.checkpointTimes;
+    ASSERT_EQ(t.added.size(), 3u);
+    // Each addition carries the rider to the next checkpoint: a lap's worth in all, give or take the
+    // rounding up to whole seconds.
+    const float sum = t.added[0] + t.added[1] + t.added[2];
+    EXPECT_GE(sum, t.lap);
+    EXPECT_LE(sum, t.lap + 3);
+    EXPECT_GT(t.added[1], t.added[0] * 2) << "four tenths of the lap take longer than one";
+    // From a standstill behind the line the first stretch takes longer than the same stretch flying.
+    EXPECT_GT(t.start, t.lap * 0.25f);
+    // The scene carries the clock: the starting time on the race controller, the additions on the
+    // checkpoints in lap order.
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    rl::Json common = rl::Json::parse(ReadAsset("Tracks/TrackCommon.json"));
+    rl::Json scene = BuildTrackScene(*d, g, common, "Meshes/Tracks/TestOval", error);
+    ASSERT_FALSE(scene.is_null()) << error;
+    std::vector<float> added;
+    float start = -1;
+    std::function<void(const rl::Json&)> walk = [&](const rl::Json& o) {
+        for (auto& c : o.value("components", rl::Json::array())) {
+            if (c["type"] == "RaceManager") start = c["fields"]["initialCheckpointTime"].get<float>();
+            if (c["type"] == "Checkpoint" && c["fields"]["checkpointType"] == "TimeCheckpoint")
+                added.push_back(c["fields"]["timeToAdd"].get<float>());
+        }
+        for (auto& child : o.value("children", rl::Json::array())) walk(child);
+    };
+    for (auto& o : scene["objects"]) walk(o);
+    EXPECT_EQ(start, t.start);
+    EXPECT_EQ(added, t.added);
+    // A slower rider gets more time everywhere.
+    pace.share = 0.6f;
+    const CheckpointTimes slow = BuildGeometry(*d, line, pace).checkpointTimes;
+    EXPECT_GT(slow.start, t.start);
+    for (size_t k = 0; k < 3; ++k) EXPECT_GT(slow.added[k], t.added[k]) << k;
+    EXPECT_NEAR(slow.lap, t.lap * 0.9f / 0.6f, 0.01f * t.lap);
 }
