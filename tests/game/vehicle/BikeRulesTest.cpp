@@ -104,6 +104,8 @@ TEST(BikeRules, SteeringLimitFollowsTheRestrictCurve) {
     } cases[] = {{0, 20}, {50, 10.5f}, {100, 1}, {150, 1}};
     for (auto c : cases) {
         BikeRig rig;
+        // The bike templates carry their own curve; this is the one a bike without it gets.
+        rig.controller->wheelbarRestrictCurve = Pelotan::BikeController::DefaultRestrictCurve();
         Settle(rig);
         rig.hub->Horizontal = 1;
         float steer = -1;
