@@ -29,6 +29,8 @@ namespace redline {
 
 namespace {
 
+const char* const kMenuScene = "Menu";
+
 // Game time after which --until-finish gives up.
 constexpr double kRaceTimeLimit = 3600;
 
@@ -52,11 +54,15 @@ bool SceneFailed(Run& run) {
     return run.sceneState == Run::SceneState::Failed;
 }
 
+// The race the run ended in: a run that started at the menu names the track it went to.
+std::string RaceScene(const Run& run) { return rl::SceneManager::Of(run.world).ActiveSceneName(); }
+
 bool WriteResults(const Run& run) {
     if (run.options.results.empty()) return true;
     std::ofstream out(run.options.results);
     // Names come from the store and text files: invalid UTF-8 is written as U+FFFD, never thrown on.
-    out << run.watch.Results(run.scene).dump(2, ' ', false, rl::Json::error_handler_t::replace) << "\n";
+    out << run.watch.Results(RaceScene(run)).dump(2, ' ', false, rl::Json::error_handler_t::replace) << "
+";
     if (!out) {
         rl::Log::Error(rl::Str("Could not write the results to ", run.options.results));
         return false;
@@ -66,7 +72,7 @@ bool WriteResults(const Run& run) {
 
 // Prints the finishing order, for demos without a window.
 void PrintResults(const Run& run) {
-    rl::Json r = run.watch.Results(run.scene);
+    rl::Json r = run.watch.Results(RaceScene(run));
     std::printf("%s, %s: %s after %.1f s\n", r["scene"].get<std::string>().c_str(), r["raceType"].get<std::string>().c_str(),
                 r["completed"].get<bool>() ? "race complete" : "race not complete", r["simulatedSeconds"].get<double>());
     std::printf("%-4s %-20s %-14s %-10s %-10s %s\n", "Pos", "Rider", "Bike", "Best lap", "Total", "");
@@ -202,7 +208,10 @@ int RunGame(const GameOptions& options) {
     world.AddService(rl::AudioSystem::Create(options.headless ? rl::AudioSystem::DeviceChoice::Null : rl::AudioSystem::DeviceChoice::Default));
     rl::SceneManager& scenes = rl::SceneManager::Of(world);
     std::vector<std::string> tracks = TrackSceneNames();
-    std::string scene = !options.scene.empty() ? options.scene : (tracks.empty() ? std::string() : tracks.front());
+    const std::string firstTrack = tracks.empty() ? std::string() : tracks.front();
+    // A player at a window starts in the menu; --scene and headless runs go straight to a race.
+    const bool windowed = !options.headless && DisplayAvailable();
+    std::string scene = !options.scene.empty() ? options.scene : (windowed && scenes.SceneExists(kMenuScene) ? kMenuScene : firstTrack);
     if (scene.empty() || !scenes.SceneExists(scene)) {
         rl::Log::Error(rl::Str("There is no scene \"", scene, "\" (see --list-scenes)"));
         return 2;
@@ -212,9 +221,15 @@ int RunGame(const GameOptions& options) {
     RaceWatch watch(world, options.autopilot);
     Run run{world, input, watch, options, scene};
     if (options.headless) return RunHeadless(run);
-    int status = DisplayAvailable() ? RunWindowed(run) : -1;
+    int status = windowed ? RunWindowed(run) : -1;
     if (status >= 0) return status;
     if (!options.screenshot.empty()) return 2;
+    if (scene == kMenuScene && options.scene.empty()) {
+        // Nobody can use a menu without a window: the demo races the first track.
+        scene = firstTrack;
+        if (scene.empty() || !scenes.SceneExists(scene)) return 2;
+        scenes.LoadScene(scene);
+    }
     std::fprintf(stderr, "No display could be opened: running the headless demo race instead (use --headless to ask for it).\n");
     world.RemoveService<rl::Renderer>();
     GameOptions demo = options;

@@ -42,7 +42,7 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--input-script", o.inputScript, "Play timed input events from a JSON file (reproducible runs)");
     cli.add_flag("--list-vehicles", o.listVehicles, "Print the bike templates' names (values of PlayerVehicle) and exit");
     cli.add_flag("--list-scenes", o.listScenes, "Print the track scene names, first track first, and exit");
-    cli.add_option("--scene", o.scene, "Track scene to race on (default: the first track)");
+    cli.add_option("--scene", o.scene, "Scene to start in: a track goes straight to a race (default: the menu in a window, the first track without one)");
     cli.add_option("--race-type", o.raceType, "Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination or Drift")
         ->check(CLI::IsMember({"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"}));
     cli.add_option("--opponents", o.opponents, "Number of computer opponents (0..5)")->check(CLI::Range(0, 5));

@@ -14,6 +14,12 @@
 #include "game/input/InputManager.h"
 #include "game/input/PlayerControl.h"
 #include "game/input/UIButton.h"
+#include "game/menu/BikeLivery.h"
+#include "game/menu/ControlsPage.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuCamera.h"
+#include "game/menu/MenuFocus.h"
+#include "game/menu/MenuManager.h"
 #include "game/race/CheckpointContainer.h"
 #include "game/race/DataLoader.h"
 #include "game/race/RaceManager.h"
@@ -73,6 +79,12 @@ void RegisterGameComponents() {
     r.Add<Brakelight>("Brakelight");
     r.Add<BrakeLight2>("BrakeLight2");
     r.Add<AntiStoppieWheelie>("AntiStoppieWheelie");
+    r.Add<MenuManager>("MenuManager");
+    r.Add<MenuCamera>("MenuCamera");
+    r.Add<MenuButton>("MenuButton");
+    r.Add<MenuFocus>("MenuFocus");
+    r.Add<BikeLivery>("BikeLivery");
+    r.Add<ControlsPage>("ControlsPage");
 }
 
 }  // namespace Pelotan

@@ -266,6 +266,7 @@ bool Prefs::Write(const std::string& key, const Value& value) {
     }
     if (!Store(key, value)) {
         Log::Error(Str("Preferences: \"", key, "\" could not be stored: ", sqlite3_errmsg(db_)));
+        batchFailed_ = true;
         return false;
     }
     return true;
@@ -310,6 +311,14 @@ bool Prefs::UpdateInt(const std::string& key, const std::function<int(std::optio
     };
     if (!db_ || readOnly_) {
         Write(key, change(inMemory()));
+        return false;
+    }
+    if (batchDepth_ > 0) {  // inside WriteAtomically: its transaction holds the read and the write
+        const int value = change(SelectInt(key));
+        values_[key] = value;
+        damaged_.erase(key);
+        if (Store(key, value)) return true;
+        batchFailed_ = true;
         return false;
     }
     if (!Exec("BEGIN IMMEDIATE")) {
@@ -364,6 +373,32 @@ bool Prefs::DeleteAll() {
         return false;
     }
     return true;
+}
+
+bool Prefs::WriteAtomically(const std::function<void()>& writes) {
+    if (!db_ || readOnly_) {  // nothing written to disk this run: nothing to keep together
+        writes();
+        return true;
+    }
+    if (batchDepth_ > 0) {
+        writes();
+        return !batchFailed_;
+    }
+    const std::map<std::string, Value> before = values_;
+    if (!Exec("BEGIN IMMEDIATE")) {
+        Log::Error(Str("Preferences: a transaction could not be started: ", sqlite3_errmsg(db_)));
+        return false;
+    }
+    ++batchDepth_;
+    batchFailed_ = false;
+    writes();
+    --batchDepth_;
+    if (!batchFailed_ && Exec("COMMIT")) return true;
+    Log::Error(Str("Preferences: the writes of one transaction could not be stored and were undone: ", sqlite3_errmsg(db_)));
+    Exec("ROLLBACK");
+    values_ = before;
+    batchFailed_ = false;
+    return false;
 }
 
 }  // namespace rl

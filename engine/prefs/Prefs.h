@@ -65,6 +65,10 @@ public:
     std::optional<int> StoredInt(const std::string& key) const;
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
+    // Runs writes (any of the calls above) as one transaction: on disk all together or not at all.
+    // When the commit fails the in-memory copy is put back as it was and false is returned. A call
+    // inside writes joins the outer transaction.
+    bool WriteAtomically(const std::function<void()>& writes);
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -93,6 +97,8 @@ private:
     bool openTried_ = false;  // a write before any Open is a programming slip: said once
     std::string path_;
     std::map<std::string, Value> values_;
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;
 };
 
 }  // namespace rl

@@ -1,5 +1,7 @@
 #include "tools/hudbuilder/RaceHudLayout.h"
 
+#include "tools/hudbuilder/MenuLayout.h"
+
 #include <string>
 
 #include "engine/ui/Button.h"
@@ -190,11 +192,13 @@ void BuildRacePanel(SceneObject& root, RaceUI& hud) {
 
 void BuildPausePanel(SceneObject& root, RaceUI& hud) {
     SceneObject* card;
-    hud.pausePanel.Reset(Modal(root, "PausePanel", {420, 400}, &card));
+    hud.pausePanel.Reset(Modal(root, "PausePanel", {1040, 620}, &card));
     Label(*card, "Title", "PAUSED", 48, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -24}, {380, 64});
-    ActionButton(*card, "ResumeButton", "Resume", HudAction::PauseResume, {0.5f, 1}, {0, -140});
-    ActionButton(*card, "RestartButton", "Restart", HudAction::Restart, {0.5f, 1}, {0, -220});
-    ActionButton(*card, "ExitButton", "Exit", HudAction::Exit, {0.5f, 1}, {0, -300});
+    // What every key and pad button does, so nobody has to guess.
+    MenuLayout::AddControls(*card, -90);
+    ActionButton(*card, "ResumeButton", "Resume", HudAction::PauseResume, {0.5f, 0}, {-260, 50});
+    ActionButton(*card, "RestartButton", "Restart", HudAction::Restart, {0.5f, 0}, {0, 50});
+    ActionButton(*card, "ExitButton", "Exit", HudAction::Exit, {0.5f, 0}, {260, 50});
 }
 
 void BuildFailPanel(SceneObject& root, RaceUI& hud) {

@@ -1,7 +1,7 @@
-// hudbuilder [assets dir]: writes Resources/HUD/RaceHUD.json and Scenes/Menu.json.
+// hudbuilder [assets dir]: writes Resources/HUD/RaceHUD.json, Scenes/Menu.json and the tracks' preview
+// pictures (Menu/Previews); run it after the track and bike builders.
 #include <filesystem>
 
-#include "app/Catalogue.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -18,20 +18,15 @@ int main(int argc, char** argv) {
 
     rl::World hudWorld(true);
     rl::SceneObject* hud = Pelotan::RaceHudLayout::Build(hudWorld);
+    if (!Pelotan::MenuLayout::AddLivery(*hud, assets)) return 1;
     std::filesystem::create_directories(assets / "Resources" / "HUD");
     if (!rl::SceneFile::WriteFile(rl::SceneFile::SaveTemplate(*hud), assets / "Resources" / "HUD" / "RaceHUD.json")) return 1;
 
-    const std::vector<std::string> tracks = redline::TrackSceneNames();
-    if (tracks.empty()) {
-        rl::Log::Error("hudbuilder: no tracks listed in Tracks/TrackList.json; the menu's Race button needs one");
-        return 1;
-    }
     rl::World menuWorld(true);
-    rl::SceneObject* menu = Pelotan::MenuLayout::Build(menuWorld, tracks.front());
+    if (!Pelotan::MenuLayout::Build(menuWorld, assets)) return 1;
     std::vector<const rl::SceneObject*> roots;
     for (rl::SceneObject* r : menuWorld.Roots()) roots.push_back(r);
     if (!rl::SceneFile::WriteFile(rl::SceneFile::SaveScene(roots), assets / "Scenes" / "Menu.json")) return 1;
-    (void)menu;
     rl::Log::Info("hudbuilder: wrote the race HUD template and the menu scene");
     return 0;
 }

@@ -47,28 +47,5 @@ TEST(HudScene, InstallerWithoutATemplateSaysSo) {
     EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
-// The stand-in menu: its Race button loads the first track listed, Quit asks the game to end.
-TEST(HudScene, MenuStartsTheFirstTrackAndQuits) {
-    rl::RegisterEngineComponents();
-    RegisterGameComponents();
-    rl::World world;
-    rl::SceneManager& scenes = rl::SceneManager::Of(world);
-    std::string loaded;
-    scenes.RegisterBuiltScene("HarbourCoast", [&](rl::World&) { loaded = "HarbourCoast"; });
-    scenes.LoadScene("Menu");
-    world.Frame(0);
-    ASSERT_EQ(scenes.ActiveSceneName(), "Menu");
-    HudButton* race = nullptr;
-    HudButton* quit = nullptr;
-    for (HudButton* b : world.FindObjectsOfType<HudButton>()) (b->action == HudAction::Quit ? quit : race) = b;
-    ASSERT_TRUE(race && quit);
-    EXPECT_EQ(race->scene, "HarbourCoast");
-    quit->GetComponent<rl::Button>()->Press();
-    EXPECT_TRUE(scenes.QuitRequested());
-    race->GetComponent<rl::Button>()->Press();
-    world.Frame(0.02);
-    EXPECT_EQ(loaded, "HarbourCoast");
-}
-
 }  // namespace
 }  // namespace Pelotan::test
