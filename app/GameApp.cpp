@@ -61,8 +61,7 @@ bool WriteResults(const Run& run) {
     if (run.options.results.empty()) return true;
     std::ofstream out(run.options.results);
     // Names come from the store and text files: invalid UTF-8 is written as U+FFFD, never thrown on.
-    out << run.watch.Results(RaceScene(run)).dump(2, ' ', false, rl::Json::error_handler_t::replace) << "
-";
+    out << run.watch.Results(RaceScene(run)).dump(2, ' ', false, rl::Json::error_handler_t::replace) << "\n";
     if (!out) {
         rl::Log::Error(rl::Str("Could not write the results to ", run.options.results));
         return false;

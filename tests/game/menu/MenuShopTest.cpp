@@ -34,7 +34,7 @@ TEST(MenuShop, BikePurchaseConfirmsOrRefusesAtTheExactPrice) {
         m.accept->Press();
         EXPECT_FALSE(f.PromptOpen());
         EXPECT_EQ(PlayerData::currency, c.balanceAfter);
-        EXPECT_EQ(f.store.prefs().GetInt("Currency"), c.balanceAfter);
+        EXPECT_EQ(f.store.prefs().StoredInt("Currency"), c.balanceAfter) << "on disk, not only in memory";
         EXPECT_EQ(m.ShownVehicle()->unlocked, c.confirmed);
         EXPECT_EQ(f.store.prefs().HasKey("Bravo"), c.confirmed);
         EXPECT_EQ(f.menu->itemPrice->text, c.confirmed ? "" : "500 Cr");
