@@ -57,6 +57,9 @@ void World::RegisterComponent(Component* c) {
     c->creationOrder_ = nextOrder_++;
     ++startChanges_;
     allComponents_.push_back(c);
+    for (auto& r : registries_)
+        if (r)
+            if (void* t = r->cast(c)) r->members.emplace_back(c, t);
     const ComponentType& type = c->Type();
     // A class without its own type record shows its base's, whose hooks it may add to.
     const bool own = type.cppType && *type.cppType == typeid(*c);
@@ -328,6 +331,10 @@ void World::FreeRemoved() {
     for (CallOrder* order : {&updateOrder_, &lateUpdateOrder_, &physicsStepOrder_})
         for (auto& [prio, vec] : *order) vec.erase(std::remove_if(vec.begin(), vec.end(), gone), vec.end());
     allComponents_.erase(std::remove_if(allComponents_.begin(), allComponents_.end(), gone), allComponents_.end());
+    for (auto& r : registries_)
+        if (r)
+            r->members.erase(std::remove_if(r->members.begin(), r->members.end(), [](const auto& m) { return m.first->destroyed_; }),
+                             r->members.end());
     pendingInOrder_ = size_t(std::count_if(pendingFirstFrame_.begin(),
                                            pendingFirstFrame_.begin() + long(std::min(pendingInOrder_, pendingFirstFrame_.size())),
                                            [&](Component* c) { return !gone(c); }));
@@ -357,6 +364,21 @@ void World::DestroyAllButKept() {
 }
 
 // ---- finding --------------------------------------------------------------------------------
+
+size_t World::NextTypeSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+const World::TypeMembers& World::BuildRegistry(size_t slot, void* (*cast)(Component*)) const {
+    if (slot >= registries_.size()) registries_.resize(slot + 1);
+    auto r = std::make_unique<TypeRegistry>();
+    r->cast = cast;
+    for (Component* c : allComponents_)
+        if (void* t = cast(c)) r->members.emplace_back(c, t);
+    registries_[slot] = std::move(r);
+    return registries_[slot]->members;
+}
 
 SceneObject* World::FindWithTag(const std::string& tag) const {
     for (auto& o : objects_)

@@ -95,18 +95,24 @@ public:
     // ---- finding (objects active in the hierarchy only, oldest first) ---------------------
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : allComponents_)
-            if (c && !c->destroyed_ && c->object_->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const auto& [c, t] : MembersOf<T>())
+            if (!c->destroyed_ && c->object_->ActiveInHierarchy()) return static_cast<T*>(t);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : allComponents_)
-            if (c && !c->destroyed_ && c->object_->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const auto& [c, t] : MembersOf<T>())
+            if (!c->destroyed_ && c->object_->ActiveInHierarchy()) out.push_back(static_cast<T*>(t));
         return out;
+    }
+    // Whether any component that is a T exists (active or not, not yet destroyed): a cheap test
+    // before a search for a rare interface.
+    template <class T>
+    bool AnyOfType() const {
+        for (const auto& [c, t] : MembersOf<T>())
+            if (!c->destroyed_) return true;
+        return false;
     }
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
@@ -229,6 +235,28 @@ private:
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     bool anyRemoved_ = false;  // objects or components wait for FreeRemoved
+    // Per type searched for, the components that are one (with the pointer as that type), in
+    // creation order: made on the first search, kept up as components come and go, so a search
+    // costs what it finds rather than a cast of every component in the world.
+    using TypeMembers = std::vector<std::pair<Component*, void*>>;
+    struct TypeRegistry {
+        void* (*cast)(Component*);
+        TypeMembers members;
+    };
+    mutable std::vector<std::unique_ptr<TypeRegistry>> registries_;  // by TypeSlot
+    static size_t NextTypeSlot();
+    template <class T>
+    static size_t TypeSlot() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const TypeMembers& MembersOf() const {
+        const size_t slot = TypeSlot<T>();
+        if (slot < registries_.size() && registries_[slot]) return registries_[slot]->members;
+        return BuildRegistry(slot, [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    }
+    const TypeMembers& BuildRegistry(size_t slot, void* (*cast)(Component*)) const;
     // Fixed clock = fixedBase_ + fixedSteps_ * step, rebased when the step or the clock is changed.
     float fixedDeltaInUse_ = 0;
     double fixedBase_ = 0;

@@ -164,6 +164,48 @@ TEST(Find, ActiveObjectsOnlyOldestFirst) {
     EXPECT_EQ(world.FindObjectOfType<Tagged>(), tc);
 }
 
+// An interface a component may carry besides its component base (its pointer differs from the
+// component's).
+class Heard {
+public:
+    virtual ~Heard() = default;
+    int calls = 0;
+};
+class Loud : public Component, public Heard {
+    RL_COMPONENT(Loud)
+};
+class Louder : public Loud {
+    RL_COMPONENT(Louder)
+};
+
+TEST(Find, SearchesKeepUpWithComponentsMadeAndDestroyedAfterTheFirstSearch) {
+    World world;
+    Loud* a = world.CreateObject("A")->AddComponent<Loud>();
+    EXPECT_EQ(world.FindObjectsOfType<Heard>(), (std::vector<Heard*>{a}));
+    EXPECT_FALSE(world.AnyOfType<Other>());
+    SceneObject* b = world.CreateObject("B");
+    Louder* louder = b->AddComponent<Louder>();
+    Loud* c = world.CreateObject("C")->AddComponent<Loud>();
+    Other* other = b->AddComponent<Other>();
+    EXPECT_EQ(world.FindObjectsOfType<Heard>(), (std::vector<Heard*>{a, louder, c})) << "creation order, cast to the interface";
+    EXPECT_EQ(world.FindObjectsOfType<Loud>(), (std::vector<Loud*>{a, louder, c}));
+    EXPECT_EQ(world.FindObjectOfType<Louder>(), louder);
+    EXPECT_TRUE(world.AnyOfType<Other>());
+
+    world.Destroy(louder);
+    world.DestroyImmediate(other);
+    EXPECT_FALSE(world.AnyOfType<Other>()) << "gone at once";
+    EXPECT_EQ(world.FindObjectOfType<Louder>(), louder) << "until the frame's destroy pass";
+    world.Frame(0);
+    EXPECT_EQ(world.FindObjectsOfType<Heard>(), (std::vector<Heard*>{a, c}));
+    EXPECT_EQ(world.FindObjectOfType<Louder>(), nullptr);
+    Loud* d = b->AddComponent<Loud>();
+    world.DestroyImmediate(&a->Object());
+    EXPECT_EQ(world.FindObjectsOfType<Heard>(), (std::vector<Heard*>{c, d}));
+    world.Frame(0.02);
+    EXPECT_EQ(world.FindObjectsOfType<Loud>(), (std::vector<Loud*>{c, d})) << "after the removed ones are freed";
+}
+
 TEST(Find, ComponentsInChildrenAndParents) {
     World world;
     SceneObject* root = world.CreateObject("Root");
