@@ -13,14 +13,43 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 }
 }  // namespace
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::MarkStale() {
+    stale_ = true;
+    for (Transform* c : children_)
+        if (!c->stale_) c->MarkStale();
+}
+
+void Transform::Refresh() const {
+    if (parent_ && parent_->stale_) parent_->Refresh();
+    stale_ = false;
+    cached_ = 0;
+}
+
+Vector3 Transform::Position() const {
+    if (stale_) Refresh();
+    if (!(cached_ & kPosition)) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        cached_ |= kPosition;
+    }
+    return worldPosition_;
+}
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (stale_) Refresh();
+    if (!(cached_ & kRotation)) {
+        worldRotation_ = parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+        cached_ |= kRotation;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::LossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+    if (stale_) Refresh();
+    if (!(cached_ & kScale)) {
+        lossyScale_ = parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+        cached_ |= kScale;
+    }
+    return lossyScale_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -78,7 +107,10 @@ void Transform::Translate(const Vector3& delta, bool local) {
 }
 
 void Transform::ForgetHierarchy() {
-    for (Transform* c : children_) c->parent_ = nullptr;
+    for (Transform* c : children_) {
+        c->parent_ = nullptr;
+        c->MarkStale();
+    }
     children_.clear();
     DetachFromParent();
 }
@@ -94,6 +126,7 @@ void Transform::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    MarkStale();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {

@@ -79,7 +79,15 @@ public:
 private:
     friend class SceneObject;
     friend class World;
-    void Touch() { ++changes_; }
+    void Touch() {
+        ++changes_;
+        if (!stale_) MarkStale();
+    }
+    // The world pose is worked out once per change and kept: a change marks this subtree stale
+    // (a stale node's descendants are all stale, so marking stops at one), a read refreshes the
+    // node and its ancestors and fills in what it asks for by the same arithmetic as before.
+    void MarkStale();
+    void Refresh() const;
     // Unlinks from parent and children without any notification (object teardown).
     void ForgetHierarchy();
     void DetachFromParent();
@@ -91,6 +99,12 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint32_t changes_ = 0;
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
+    mutable bool stale_ = true;
+    mutable uint8_t cached_ = 0;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 lossyScale_{};
 };
 
 }  // namespace rl

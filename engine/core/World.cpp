@@ -96,6 +96,7 @@ SceneObject* World::CopyHierarchy(const SceneObject& original, Transform* parent
         dst->transform.localPosition_ = src.transform.localPosition_;
         dst->transform.localRotation_ = src.transform.localRotation_;
         dst->transform.localScale_ = src.transform.localScale_;
+        dst->transform.MarkStale();
         for (auto& c : src.components_) {
             if (c->destroyed_) continue;
             const ComponentType& type = c->Type();
