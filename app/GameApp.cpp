@@ -110,7 +110,9 @@ int RunHeadless(Run& run) {
         return 2;
     }
     rl::Screen::SetSize(options.width, options.height);
-    rl::Renderer* renderer = run.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>());
+    // Nobody looks at a headless race: only render listeners still hear the cameras.
+    rl::Renderer* renderer =
+        run.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>(rl::NullRenderer::Detail::Listeners));
     const double frame = 1.0 / options.frameRate;
     int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {

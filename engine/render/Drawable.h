@@ -32,6 +32,7 @@ public:
     bool IsVisible() const { return visibleFrame_ != 0 && visibleFrame_ == renderedFrame_; }
     void MarkVisible(uint64_t frame) { visibleFrame_ = frame; }
     static void SetRenderedFrame(uint64_t frame) { renderedFrame_ = frame; }
+    static uint64_t RenderedFrame() { return renderedFrame_; }
 
     virtual Bounds WorldBounds() const = 0;
     // Appends this camera's draw calls (particles face the camera, so they depend on it).

@@ -1,11 +1,14 @@
 #include "engine/render/NullRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderListener.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneCuller.h"
 
@@ -13,8 +16,10 @@ namespace rl {
 
 void NullRenderer::RenderFrame(World& world) {
     stats_ = {};
-    ++frame_;
+    // Frame numbers go on from whichever renderer drew last, so no older mark reads as current.
+    frame_ = std::max(frame_, Drawable::RenderedFrame()) + 1;
     Drawable::SetRenderedFrame(frame_);
+    if (detail_ == Detail::Listeners && !world.AnyOfType<RenderListener>()) return;
     std::vector<Camera*> cameras = Camera::AllCameras(world);
     std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture != nullptr; });
     for (Camera* c : cameras) Visit(world, *c);
@@ -25,6 +30,12 @@ void NullRenderer::RenderCamera(World& world, Camera& camera) { Visit(world, cam
 void NullRenderer::Visit(World& world, Camera& camera) {
     Camera* previous = Camera::Current();
     Camera::SetCurrent(&camera);
+    if (detail_ == Detail::Listeners) {
+        SceneCuller::NotifyListeners(world, camera, frame_);
+        ++stats_.cameras;
+        Camera::SetCurrent(previous);
+        return;
+    }
     CameraView view;
     SceneCuller::Cull(world, camera, frame_, view);
     ++stats_.cameras;

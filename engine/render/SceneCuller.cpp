@@ -33,6 +33,13 @@ Bounds Grown(Bounds b, float by) {
     return b;
 }
 
+// Marks a drawable the camera draws as visible and tells its object's listeners.
+void Notify(Drawable& d, Camera& camera, uint64_t frame) {
+    d.MarkVisible(frame);
+    for (auto& c : d.Object().Components())
+        if (auto* l = dynamic_cast<RenderListener*>(c.get()); l && c->IsActiveAndEnabled()) l->OnWillRenderObject(camera);
+}
+
 }  // namespace
 
 ShadowReach ShadowReach::FromQuality() {
@@ -88,11 +95,7 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
         bool casts = shadows && d->castShadows && reachesShadowMap(b, distance);
         if (!inView && !casts) continue;
         size_t first = items.size();
-        if (inView) {
-            d->MarkVisible(frame);
-            for (auto& c : d->Object().Components())
-                if (auto* l = dynamic_cast<RenderListener*>(c.get()); l && c->IsActiveAndEnabled()) l->OnWillRenderObject(camera);
-        }
+        if (inView) Notify(*d, camera, frame);
         d->CollectDraws(camera, items);
         for (size_t i = first; i < items.size(); ++i) {
             DrawItem& it = items[i];
@@ -123,6 +126,27 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
     });
     std::stable_sort(view.transparent.begin(), view.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+void SceneCuller::NotifyListeners(World& world, Camera& camera, uint64_t frame) {
+    std::vector<SceneObject*> objects;
+    for (RenderListener* l : world.FindObjectsOfType<RenderListener>()) {
+        auto* c = dynamic_cast<Component*>(l);
+        if (c && c->IsActiveAndEnabled() && std::find(objects.begin(), objects.end(), &c->Object()) == objects.end())
+            objects.push_back(&c->Object());
+    }
+    if (objects.empty()) return;
+    const float drawDistance = QualitySettings::Current().drawDistance;
+    const Vector3 eye = camera.EyePosition();
+    Frustum frustum(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+    for (SceneObject* o : objects) {
+        for (Drawable* d : o->GetComponents<Drawable>()) {
+            if (!d->IsActiveAndEnabled() || !InMask(camera.cullingMask, o->Layer())) continue;
+            Bounds b = d->WorldBounds();
+            if (DistanceToBox(eye, b) > drawDistance || !frustum.Touches(b)) continue;
+            Notify(*d, camera, frame);
+        }
+    }
 }
 
 }  // namespace rl

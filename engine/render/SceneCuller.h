@@ -41,6 +41,9 @@ public:
     // casters are picked for the renderer's shadow map (by default the quality level's).
     static void Cull(World& world, Camera& camera, uint64_t frame, CameraView& view,
                      const ShadowReach& reach = ShadowReach::FromQuality());
+    // Only the part game code hears of: the drawables of objects that carry a render listener are
+    // tested as Cull tests them, marked visible and their listeners called (listener order).
+    static void NotifyListeners(World& world, Camera& camera, uint64_t frame);
 };
 
 }  // namespace rl

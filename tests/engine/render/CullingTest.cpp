@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -120,6 +122,42 @@ TEST_F(CullingFixture, ListenersHearEachCameraThatDrawsTheirObject) {
     w->SetEnabled(false);
     renderer->RenderFrame(world);
     EXPECT_EQ(w->seenBy.size(), 2u) << "a disabled listener is not called";
+}
+
+TEST_F(CullingFixture, ListenersOnlyDetailCallsListenersAsFullCullingDoesAndNothingElse) {
+    Watcher* ahead = Cube("Ahead", {0, 0, 5})->Object().AddComponent<Watcher>();
+    Watcher* behind = Cube("Behind", {0, 0, -5})->Object().AddComponent<Watcher>();
+    Watcher* masked = Cube("Masked", {0, 0, 8})->Object().AddComponent<Watcher>();
+    Watcher* far = Cube("Far", {0, 0, 1500})->Object().AddComponent<Watcher>();
+    masked->Object().SetLayer(9);
+    MeshRenderer* plain = Cube("Plain", {1, 0, 5});
+    cam->cullingMask = ~(1 << 9);
+    cam->farClipPlane = 2000;
+    Camera* back = world.CreateObject("Back")->AddComponent<Camera>();
+    back->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+    back->depth = 1;
+    renderer->RenderFrame(world);
+    std::vector<std::vector<Camera*>> full;
+    for (Watcher* w : {ahead, behind, masked, far}) full.push_back(std::exchange(w->seenBy, {}));
+    ASSERT_EQ(full, (std::vector<std::vector<Camera*>>{{cam}, {back}, {}, {}})) << "masked, beyond the draw distance";
+
+    world.RemoveService<Renderer>();
+    renderer = static_cast<NullRenderer*>(
+        world.AddService<Renderer>(std::make_unique<NullRenderer>(NullRenderer::Detail::Listeners)));
+    renderer->RenderFrame(world);
+    std::vector<std::vector<Camera*>> lean;
+    for (Watcher* w : {ahead, behind, masked, far}) lean.push_back(w->seenBy);
+    EXPECT_EQ(lean, full);
+    EXPECT_EQ(ahead->currentDuringCall, cam);
+    EXPECT_TRUE(ahead->Object().GetComponent<MeshRenderer>()->IsVisible());
+    EXPECT_FALSE(plain->IsVisible()) << "drawables without listeners are not culled";
+    EXPECT_EQ(renderer->Stats().drawCalls, 0);
+    EXPECT_EQ(renderer->Stats().cameras, 2);
+    EXPECT_EQ(Camera::Current(), nullptr);
+
+    for (Watcher* w : {ahead, behind, masked, far}) world.DestroyImmediate(&w->Object());
+    renderer->RenderFrame(world);
+    EXPECT_EQ(renderer->Stats().cameras, 0) << "without listeners no camera is visited";
 }
 
 TEST_F(CullingFixture, CameraRenderedFromInsideAnotherPassRestoresTheOuterCamera) {
