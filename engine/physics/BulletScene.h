@@ -45,11 +45,14 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 Rigidbody* BodyOf(const btCollisionObject* object);
 
 // Nearest accepted hit along a segment (engine queries and wheel probes).
+class Transform;
+
 struct RayFilter {
     uint32_t layerMask = 0xFFFFFFFFu;
     bool hitTriggers = true;
     bool skipContaining = true;
     const btCollisionObject* ignore = nullptr;
+    const Transform* skipped = nullptr;  // colliders in this hierarchy are passed over
 };
 bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, const RayFilter& filter,
              RaycastHit& hit);

@@ -24,6 +24,12 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
+bool Physics::RaycastOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                             float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = Current();
+    return w && w->RaycastOutside(skipped, origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
                                             QueryTriggerInteraction triggers) {
     PhysicsWorld* w = Current();

@@ -8,6 +8,7 @@
 namespace rl {
 
 class Collider;
+class Transform;
 
 // Whether a query reports trigger colliders: the world's setting, never, or always.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
@@ -29,6 +30,12 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                         uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Nearest hit along the ray on a collider outside the hierarchy of `skipped` (it and everything
+    // under it): what the first hit of RaycastAll outside it would be, found without gathering the
+    // rest (a vehicle looking past its own parts).
+    static bool RaycastOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                               float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                                               uint32_t layerMask = DefaultRaycastLayers,

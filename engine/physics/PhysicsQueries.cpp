@@ -17,7 +17,8 @@ constexpr float kLongestRay = 100000;  // beyond any track; keeps Bullet's float
 
 bool ObjectMayPass(const btCollisionObject* o, const RayFilter& f) {
     if (!o || o == f.ignore) return false;
-    if (Rigidbody* rb = BodyOf(o)) return (rb->State().layerUnion & f.layerMask) != 0;
+    if (Rigidbody* rb = BodyOf(o))
+        return (rb->State().layerUnion & f.layerMask) != 0 && !(f.skipped && rb->GetTransform().IsChildOf(*f.skipped));
     if (Collider* c = ColliderOf(o, -1)) {
         const ColliderState& cs = c->State();
         return ((1u << cs.layer) & f.layerMask) && (f.hitTriggers || !cs.trigger);
@@ -30,6 +31,7 @@ bool ColliderPasses(const Collider* c, const RayFilter& f, const Vector3& origin
     const ColliderState& cs = c->State();
     if (!((1u << cs.layer) & f.layerMask)) return false;
     if (cs.trigger && !f.hitTriggers) return false;
+    if (f.skipped && c->GetTransform().IsChildOf(*f.skipped)) return false;
     return !(f.skipContaining && c->Contains(origin));
 }
 
@@ -237,6 +239,27 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     f.layerMask = layerMask;
     f.hitTriggers = HitsTriggers(*this, triggers);
     return CastRay(*scene_, origin, dir, length, f, hit);
+}
+
+bool PhysicsWorld::RaycastOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                  float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    Vector3 dir;
+    float length;
+    if (!PrepareRay(direction, maxDistance, dir, length)) return false;
+    SyncForQueries();
+    // Not through the ray memo: these casts seldom repeat a segment, and the memo is kept for the
+    // wheel probes that do.
+    RayCollector cb;
+    cb.filter.layerMask = layerMask;
+    cb.filter.hitTriggers = HitsTriggers(*this, triggers);
+    cb.filter.skipped = &skipped;
+    cb.origin = origin;
+    cb.direction = dir;
+    cb.length = length;
+    scene_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    if (!cb.found) return false;
+    hit = cb.nearest;
+    return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,

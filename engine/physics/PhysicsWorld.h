@@ -36,6 +36,8 @@ public:
     // ---- queries (see Physics) --------------------------------------------------------------
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                  QueryTriggerInteraction triggers);
+    bool RaycastOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        uint32_t layerMask, QueryTriggerInteraction triggers);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit, float maxDistance,

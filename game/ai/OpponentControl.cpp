@@ -245,15 +245,12 @@ void OpponentControl::Sensors() {
 
     // Nearest hit outside this racer's own hierarchy; hitObject is null when the collider has none.
     rl::SceneObject* hitObject = nullptr;
-    const rl::Transform* ownRoot = &GetTransform().Root();
+    const rl::Transform& ownRoot = GetTransform().Root();
     auto cast = [&](const rl::Vector3& from, const rl::Vector3& dir, float length) {
-        for (const rl::RaycastHit& h : rl::Physics::RaycastAll(from, dir, length)) {
-            rl::SceneObject* o = h.object.Get();
-            if (o && &o->transform.Root() == ownRoot) continue;
-            hitObject = o;
-            return true;
-        }
-        return false;
+        rl::RaycastHit h;
+        if (!rl::Physics::RaycastOutside(ownRoot, from, dir, h, length)) return false;
+        hitObject = h.object.Get();
+        return true;
     };
     auto turned = [&](float degrees) { return rl::Quaternion::AngleAxis(degrees, up) * forward; };
 

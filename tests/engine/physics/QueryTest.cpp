@@ -144,6 +144,60 @@ TEST_F(QueryTest, RaysFindTheChildColliderOfABodyAndItsBody) {
     EXPECT_EQ(hit.object->Name(), "tank") << "layers count per child collider";
 }
 
+TEST_F(QueryTest, RaycastOutsideAHierarchyFindsWhatRaycastAllFindsFirstOutsideIt) {
+    // A rider's bike along the ray (a body with two child parts, one added after the body was
+    // built), another bike behind it, then a wall.
+    SceneObject* own = world.CreateObject("own");
+    own->AddComponent<Rigidbody>()->useGravity = false;
+    own->AddComponent<BoxCollider>();
+    SceneObject* part = world.CreateObject("part", &own->transform);
+    part->transform.SetLocalPosition({0, 0, 2});
+    part->AddComponent<BoxCollider>();
+    SceneObject* other = world.CreateObject("other");
+    other->transform.SetPosition({0, 0, 6});
+    other->AddComponent<Rigidbody>()->useGravity = false;
+    SceneObject* otherPart = world.CreateObject("otherPart", &other->transform);
+    otherPart->AddComponent<BoxCollider>();
+    SceneObject* wall = world.CreateObject("wall");
+    wall->transform.SetPosition({0, 0, 12});
+    wall->AddComponent<BoxCollider>()->size = {4, 4, 1};
+    Steps(1);
+    SceneObject* sensor = world.CreateObject("sensor", &own->transform);
+    sensor->transform.SetLocalPosition({0, 0, 4});
+    sensor->AddComponent<BoxCollider>();
+    Steps(1);
+
+    auto firstOutside = [](const Transform& skipped, Vector3 from, float length) {
+        for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, length))
+            if (!h.object->transform.IsChildOf(skipped)) return h;
+        return RaycastHit{};
+    };
+    struct Case {
+        const char* what;
+        const Transform* skipped;
+        Vector3 from;
+        float length;
+        const char* want;  // nullptr: no hit
+    } cases[] = {
+        {"past its own body, part and sensor", &own->transform, {0, 0, -2}, 50, "otherPart"},
+        {"a skipped part keeps the rest of its body", &part->transform, {0, 0, 1}, 50, "sensor"},
+        {"the other bike skipped", &other->transform, {0, 0, 5}, 50, "wall"},
+        {"short of anything outside", &own->transform, {0, 0, -2}, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = Physics::RaycastOutside(*c.skipped, c.from, {0, 0, 1}, hit, c.length);
+        RaycastHit want = firstOutside(*c.skipped, c.from, c.length);
+        ASSERT_EQ(found, c.want != nullptr) << c.what;
+        ASSERT_EQ(want.object.Get() != nullptr, found) << c.what;
+        if (!found) continue;
+        EXPECT_EQ(hit.object->Name(), c.want) << c.what;
+        EXPECT_EQ(hit.object.Get(), want.object.Get()) << c.what;
+        EXPECT_EQ(hit.distance, want.distance) << c.what;
+        EXPECT_EQ(hit.point, want.point) << c.what;
+    }
+}
+
 TEST_F(QueryTest, SphereCastAndOverlapSphereFindNearbyColliders) {
     MakeWalls(world);
     RaycastHit hit;
