@@ -3,6 +3,7 @@
 # Instructions per bike per physics step of a fixed-seed headless Circuit race (50 Hz step), counted
 # by cachegrind: the difference between a 60 s and a 30 s run of the same race, so loading the
 # scene and the start are left out. Independent of the machine's load; prints one line per track.
+# The tracks' grids hold 6 bikes (--opponents 0..5); compare 2, 4 and 6 bikes for the growth per bike.
 set -euo pipefail
 opponents=5
 tracks=()
@@ -24,7 +25,7 @@ count() {  # count TRACK SECONDS: instructions of the whole run
   mkdir -p "$data"
   valgrind --tool=cachegrind --cache-sim=no --cachegrind-out-file="$out" "$bin" --headless --autopilot \
     --race-type Circuit --opponents "$opponents" --laps 3 --seconds "$2" --data-dir "$data" --seed 7 \
-    --log-level warning --scene "$1" >"$work/log.$1.$2" 2>&1
+    --log-level warning --scene "$1" >"$work/log.$1.$2" 2>&1 || { echo "the $1 race of $2 s failed:" >&2; tail -5 "$work/log.$1.$2" >&2; exit 1; }
   awk '/^summary:/{print $2}' "$out"
 }
 for t in "${tracks[@]}"; do
