@@ -25,6 +25,13 @@ function(rl_precompile_targets_in dir)
       list(APPEND headers <gtest/gtest.h>)
     endif()
     target_precompile_headers(${t} PRIVATE ${headers})
+    # g++ 12 reports string concatenation inside the precompiled standard headers as out of bounds
+    # (known false positives of its -Warray-bounds and -Wstringop-* checks on std::string, seen
+    # here only with the headers precompiled).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${t} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                       -Wno-stringop-overread -Wno-restrict)
+    endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(d ${subdirs})
