@@ -8,6 +8,7 @@
 #include "app/Catalogue.h"
 #include "app/InputSetup.h"
 #include "app/RaceWatch.h"
+#include "app/ReplayPass.h"
 #include "app/StoreSetup.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioSystem.h"
@@ -40,6 +41,7 @@ struct Run {
     RaceWatch& watch;
     const GameOptions& options;
     std::string scene;
+    ReplayPass* replay = nullptr;  // --replay
     enum class SceneState { Waiting, Loaded, Failed } sceneState = SceneState::Waiting;
 };
 
@@ -61,7 +63,9 @@ bool WriteResults(const Run& run) {
     if (run.options.results.empty()) return true;
     std::ofstream out(run.options.results);
     // Names come from the store and text files: invalid UTF-8 is written as U+FFFD, never thrown on.
-    out << run.watch.Results(RaceScene(run)).dump(2, ' ', false, rl::Json::error_handler_t::replace) << "\n";
+    rl::Json doc = run.watch.Results(RaceScene(run));
+    if (run.replay) doc["replay"] = run.replay->Results();
+    out << doc.dump(2, ' ', false, rl::Json::error_handler_t::replace) << "\n";
     if (!out) {
         rl::Log::Error(rl::Str("Could not write the results to ", run.options.results));
         return false;
@@ -92,9 +96,12 @@ enum class RunEnd { None, RaceOver, TimedOut, NoScene };
 RunEnd CheckEnd(Run& run) {
     if (SceneFailed(run)) return RunEnd::NoScene;
     if (!run.options.untilFinish) return RunEnd::None;
-    if (run.watch.EndedFor(run.options.afterFinish)) return RunEnd::RaceOver;
+    if (run.replay) run.replay->AfterFrame(run.watch.PlayerRaceEnded());
+    if (run.watch.EndedFor(run.options.afterFinish) && (!run.replay || run.replay->Done())) return RunEnd::RaceOver;
     // --until-finish gives up after a generous game-time limit.
-    if (run.watch.PlayerRaceEnded() || run.world.time.runTime <= kRaceTimeLimit) return RunEnd::None;
+    // With --replay the playback after the race may take twice the race again.
+    const double limit = run.replay && run.watch.PlayerRaceEnded() ? 3 * kRaceTimeLimit : kRaceTimeLimit;
+    if ((run.watch.PlayerRaceEnded() && !run.replay) || run.world.time.runTime <= limit) return RunEnd::None;
     rl::Log::Error(rl::Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
     return RunEnd::TimedOut;
 }
@@ -220,7 +227,8 @@ int RunGame(const GameOptions& options) {
     scenes.LoadScene(scene);
     rl::Input& input = AddInput(world, options);
     RaceWatch watch(world, options.autopilot);
-    Run run{world, input, watch, options, scene};
+    ReplayPass replay(world);
+    Run run{world, input, watch, options, scene, options.replay ? &replay : nullptr};
     if (options.headless) return RunHeadless(run);
     int status = windowed ? RunWindowed(run) : -1;
     if (status >= 0) return status;
@@ -239,7 +247,7 @@ int RunGame(const GameOptions& options) {
         demo.untilFinish = true;
     }
     RaceWatch demoWatch(world, demo.autopilot);
-    Run demoRun{world, input, demoWatch, demo, scene};
+    Run demoRun{world, input, demoWatch, demo, scene, options.replay ? &replay : nullptr};
     return RunHeadless(demoRun);
 }
 

@@ -63,6 +63,9 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
                  "With --until-finish in a window: ride to the end of the player's race without drawing, as fast as "
                  "the computer allows, then draw from there on the real clock");
     cli.add_option("--results", o.results, "Write the race results as JSON to this file");
+    cli.add_flag("--replay", o.replay,
+                 "With --until-finish: once the results show, play the whole replay forwards and backwards; the results "
+                 "file gains a replay object (frames, bytes, largest position and rotation error)");
 }
 
 }  // namespace redline

@@ -38,6 +38,7 @@ struct GameOptions {
     double afterFinish = 0;    // with untilFinish: this much more game time after the end (results panel)
     bool fastForward = false;  // with untilFinish in a window: skip ahead undrawn until the race has ended
     std::string results;       // results JSON written at the end of the run
+    bool replay = false;       // with untilFinish: then play the whole replay once (forwards, then backwards)
 };
 
 void AddOptions(CLI::App& cli, GameOptions& options);

@@ -6,11 +6,15 @@
 #include "game/audio/SoundManager.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/CameraSwitcher.h"
+#include "game/camera/CinematicCamera.h"
+#include "game/camera/OrbitAroundCamera.h"
+#include "game/camera/camSwitcher.h"
 #include "game/camera/ChildCameraPosition.h"
 #include "game/camera/PlayerCamera.h"
 #include "game/hud/HudButton.h"
 #include "game/hud/HudInstaller.h"
 #include "game/hud/RaceUI.h"
+#include "game/hud/ReplayScrubber.h"
 #include "game/input/InputManager.h"
 #include "game/input/PlayerControl.h"
 #include "game/input/UIButton.h"
@@ -31,6 +35,8 @@
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/race/WaypointCircuit.h"
+#include "game/replay/GhostVehicle.h"
+#include "game/replay/ReplayManager.h"
 #include "game/vehicle/BikeController.h"
 #include "game/vehicle/AntiStoppieWheelie.h"
 #include "game/vehicle/BikerAnim.h"
@@ -85,6 +91,12 @@ void RegisterGameComponents() {
     r.Add<MenuFocus>("MenuFocus");
     r.Add<BikeLivery>("BikeLivery");
     r.Add<ControlsPage>("ControlsPage");
+    r.Add<ReplayManager>("ReplayManager", ReplayManager::kExecutionPriority);
+    r.Add<ReplayScrubber>("ReplayScrubber");
+    r.Add<GhostVehicle>("GhostVehicle");
+    r.Add<CinematicCamera>("CinematicCamera");
+    r.Add<OrbitAroundCamera>("OrbitAroundCamera");
+    r.Add<camSwitcher>("camSwitcher");
 }
 
 }  // namespace Pelotan

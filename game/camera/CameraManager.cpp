@@ -15,7 +15,9 @@ void CameraManager::Describe(rl::FieldTable<CameraManager>& f) {
         .Add("startingGridCamera", &CameraManager::startingGridCamera)
         .Add("playerCamera", &CameraManager::playerCamera)
         .Add("cinematicCamera", &CameraManager::cinematicCamera)
-        .Add("minimapCamera", &CameraManager::minimapCamera);
+        .Add("minimapCamera", &CameraManager::minimapCamera)
+        .Add("orbitCamera", &CameraManager::orbitCamera)
+        .Add("switcherRig", &CameraManager::switcherRig);
 }
 
 void CameraManager::OnCreate() {
@@ -51,6 +53,7 @@ void CameraManager::AddCamerasToCameraList() {
 void CameraManager::ActivateCamera(rl::Camera* camera) {
     // An absent camera changes nothing, not even the listener.
     if (!camera) return;
+    ShowExtra(0);
     for (const rl::Ref<rl::Camera>& entry : cameraList) {
         rl::Camera* c = entry.Get();
         if (!c) continue;
@@ -76,6 +79,38 @@ void CameraManager::OnUpdate() {
     rl::Camera* minimap = minimapCamera.Get();
     if (!minimap || !RaceManager::instance) return;
     minimap->SetEnabled(RaceManager::instance->_raceState == RaceState::Racing);
+}
+
+void CameraManager::ShowExtra(int index) {
+    showIndex_ = index;
+    if (rl::Camera* orbit = orbitCamera.Get()) orbit->SetEnabled(index == 1);
+    if (rl::SceneObject* rig = switcherRig.Get()) rig->SetActive(index == 2);
+}
+
+void CameraManager::CycleShowCameras() {
+    if (showIndex_ == 0) {
+        mainBeforeShow_.Reset();
+        for (const rl::Ref<rl::Camera>& c : cameraList)
+            if (c && c->Enabled()) mainBeforeShow_ = c;
+    }
+    int next = showIndex_;
+    // Skip views the scene does not have.
+    for (int tries = 0; tries < 3; ++tries) {
+        next = (next + 1) % 3;
+        if (next == 0 || (next == 1 && orbitCamera) || (next == 2 && switcherRig)) break;
+    }
+    if (next == 0) {
+        ShowExtra(0);
+        if (rl::Camera* main = mainBeforeShow_.Get()) ActivateCamera(main);
+        return;
+    }
+    for (const rl::Ref<rl::Camera>& c : cameraList)
+        if (c) c->SetEnabled(false);
+    ShowExtra(next);
+    rl::Transform* ears = nullptr;
+    if (next == 1 && orbitCamera) ears = &orbitCamera->GetTransform();
+    if (next == 2 && switcherRig) ears = &switcherRig->transform;
+    SetAudioListerParent(ears);
 }
 
 void CameraManager::SwicthBetweenReplayCameras() {

@@ -20,6 +20,10 @@ public:
     rl::Ref<rl::Camera> playerCamera;
     rl::Ref<rl::Camera> cinematicCamera;
     rl::Ref<rl::Camera> minimapCamera;
+    // Extra views the view button cycles through over the main camera: the slowly orbiting showcase
+    // camera, then the chase rig that orbits with the mouse (camSwitcher); both optional.
+    rl::Ref<rl::Camera> orbitCamera;
+    rl::Ref<rl::SceneObject> switcherRig;
 
     static void Describe(rl::FieldTable<CameraManager>& f);
 
@@ -35,10 +39,17 @@ public:
     // Puts the listener on t at zero local position and rotation.
     void SetAudioListerParent(rl::Transform* t);
     void AddCamerasToCameraList();
+    // Main camera -> orbit camera -> switcher rig -> the main camera that was showing.
+    void CycleShowCameras();
+    // 0: the main camera; 1: the orbit camera; 2: the switcher rig.
+    int ShowCameraIndex() const { return showIndex_; }
     void CreateAudioListener();
 
 private:
     void ActivateCamera(rl::Camera* camera);
+    void ShowExtra(int index);
+    int showIndex_ = 0;
+    rl::Ref<rl::Camera> mainBeforeShow_;
 };
 
 }  // namespace Pelotan

@@ -7,6 +7,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/camera/ChildCameraPosition.h"
 #include "game/input/InputManager.h"
+#include "game/replay/ReplayManager.h"
 
 namespace Pelotan {
 
@@ -155,7 +156,8 @@ void PlayerCamera::CycleCameraPositions() {
     }
     cameraMode = CameraMode::Chase;
     index = -1;
-    // Once the replay exists, a reset during playback switches to the cinematic camera here.
+    if (ReplayManager::instance && ReplayManager::instance->replayState == ReplayState::Playing)
+        if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
 }
 
 float PlayerCamera::ClampAngle(float angle, float min, float max) {

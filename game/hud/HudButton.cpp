@@ -4,12 +4,14 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/camera/CameraManager.h"
 #include "game/hud/RaceUI.h"
+#include "game/replay/ReplayManager.h"
 
 namespace Pelotan {
 
 void HudButton::Describe(rl::FieldTable<HudButton>& f) {
-    f.Add("action", &HudButton::action).Add("delay", &HudButton::delay).Add("scene", &HudButton::scene);
+    f.Add("action", &HudButton::action).Add("delay", &HudButton::delay).Add("scene", &HudButton::scene).Add("value", &HudButton::value);
 }
 
 void HudButton::OnCreate() {
@@ -33,6 +35,10 @@ void HudButton::Run() {
         else rl::Log::Error("HudButton on \"" + Name() + "\": no scene \"" + scene + "\"");
         return;
     }
+    if (action >= HudAction::ViewReplay) {
+        RunReplayControl();
+        return;
+    }
     RaceUI* hud = RaceUI::instance;
     if (!hud) {
         rl::Log::Warning("HudButton on \"" + Name() + "\": no RaceUI in the scene");
@@ -43,8 +49,30 @@ void HudButton::Run() {
         case HudAction::PauseResume: hud->PauseResume(); break;
         case HudAction::Restart: hud->Restart(); break;
         case HudAction::Exit: hud->Exit(); break;
-        case HudAction::LoadScene:
-        case HudAction::Quit: break;
+        default: break;
+    }
+}
+
+void HudButton::RunReplayControl() {
+    if (action == HudAction::ReplayCamera || action == HudAction::ShowCamera) {
+        if (!CameraManager::instance) return;
+        if (action == HudAction::ReplayCamera) CameraManager::instance->SwicthBetweenReplayCameras();
+        else CameraManager::instance->CycleShowCameras();
+        return;
+    }
+    ReplayManager* replay = ReplayManager::instance;
+    if (!replay) {
+        rl::Log::Warning("HudButton on \"" + Name() + "\": no ReplayManager in the scene");
+        return;
+    }
+    switch (action) {
+        case HudAction::ViewReplay: replay->ViewReplay(); break;
+        case HudAction::ExitReplay: replay->ExitReplay(); break;
+        case HudAction::PauseReplay: replay->PauseReplay(); break;
+        case HudAction::ReplaySpeed: replay->AdjustPlaybackSpeed(value); break;
+        case HudAction::RestartReplay: replay->RestartReplay(); break;
+        case HudAction::ReplayStep: replay->StepFrame(value); break;
+        default: break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
+#include "game/replay/ReplayManager.h"
 
 namespace Pelotan {
 
@@ -97,7 +98,7 @@ void RaceUI::WrongwayUI() {
 }
 
 void RaceUI::ShowReplayUI() {
-    // Once the replay exists, the progress bar shows here how much of the replay has played.
+    if (progressBar && ReplayManager::instance) progressBar->fillAmount = ReplayManager::instance->ReplayPercent;
 }
 
 std::string RaceUI::GetPrevLapTime() const {

@@ -20,6 +20,8 @@
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
+#include "game/replay/GhostVehicle.h"
+#include "game/replay/ReplayManager.h"
 
 namespace Pelotan {
 
@@ -63,7 +65,8 @@ rl::Routine RaceManager::Countdown(float delay) {
 }
 
 void RaceManager::StartRace() {
-    for (Statistics* racer : GetWorld().FindObjectsOfType<Statistics>()) {
+    std::vector<Statistics*> racers = GetWorld().FindObjectsOfType<Statistics>();
+    for (Statistics* racer : racers) {
         SceneObject& obj = racer->Object();
         // Once the framework's arcade controllers exist, a racer carrying one is made controllable here too.
         // The player's bike carries a driver too (auto drive, autopilot, after a knock-out); it rides
@@ -77,7 +80,8 @@ void RaceManager::StartRace() {
         }
         if (_raceType == RaceType::Elimination) eliminationList.emplace_back(racer);
     }
-    // Once the replay exists, recording every racer starts here when replays are switched on.
+    if (enableReplay)
+        if (auto* replay = GetComponent<ReplayManager>()) replay->GetRacersAndStartRecording(racers);
     if (auto* s = SoundManager::instance; s && s->musicStart == MusicStart::AfterCountdown) s->StartMusic();
     raceStarted = true;
 }
@@ -91,7 +95,7 @@ void RaceManager::EndRace(int rank) {
     EndRaceRoutine();
     raceCompleted = true;
     CalculateRaceRewards(rank);
-    // Once the replay exists, its recording stops here.
+    if (ReplayManager::instance) ReplayManager::instance->StopRecording();
 }
 
 rl::Routine RaceManager::EndRaceRoutine() {
@@ -173,7 +177,7 @@ void RaceManager::KnockoutRacer(Statistics* racer) {
         SwitchRaceState(RaceState::KnockedOut);
         racer->AIMode();
         if (ui) ui->SetFailRace(texts.failTitle, texts.failReason);
-        // Once the replay exists, its recording stops here.
+        if (ReplayManager::instance) ReplayManager::instance->StopRecording();
     }
     if (showRaceInfoMessages) {
         std::string message = racer->racerDetails.racerName + texts.messageSuffix;
@@ -265,7 +269,7 @@ void RaceManager::CreateGhostVehicle(SceneObject* racer) {
     ChangeLayer(copy, "IgnoreCollision");
     ChangeMaterial(copy);
     DisableRacerInput(copy);
-    // Once the ghost exists, the copy starts riding the recorded lap here.
+    if (auto* ghost = copy->GetComponent<GhostVehicle>()) ghost->StartGhost();
 }
 
 void RaceManager::ChangeMaterial(SceneObject* racer) {
@@ -317,7 +321,14 @@ std::string RaceManager::FormatTime(float time) {
 }
 
 void RaceManager::AutoStartReplay() {
-    // Once the replay exists, a recording with frames fades out and plays back here under the cinematic camera; until then nothing starts.
+    // Without a replay manager, or with nothing recorded, nothing starts.
+    ReplayManager* replay = ReplayManager::instance;
+    if (!replay || replay->TotalFrames < 1) return;
+    if (RaceUI::instance) RaceUI::instance->ScreenFadeOut(0.5f);
+    _raceState = RaceState::Replay;  // no panel refresh
+    replay->replayState = ReplayState::Playing;
+    if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
+    for (ReplayManager::Racer& r : replay->racers) DisableRacerInput(r.racer.Get());
 }
 
 }  // namespace Pelotan

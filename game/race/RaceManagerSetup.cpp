@@ -13,6 +13,7 @@
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/race/WaypointCircuit.h"
+#include "game/replay/GhostVehicle.h"
 
 namespace Pelotan {
 
@@ -125,7 +126,7 @@ void RaceManager::SpawnPlayer(SceneObject& slot) {
     SceneObject* player = GetWorld().Instantiate(*playerCar, start->transform.Position(), start->transform.Rotation());
     if (_raceType == RaceType::TimeTrial) {
         player->AddComponent<TimeTrialConfig>();
-        // Once the ghost exists, the player's bike gets its ghost recorder here when the ghost is switched on.
+        if (enableGhostVehicle) player->AddComponent<GhostVehicle>();
     }
     // Once drift scoring exists, a drift race gives the player's bike a drift scorer here unless it has one.
 }

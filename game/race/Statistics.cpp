@@ -17,6 +17,7 @@
 #include "game/race/RaceInfo.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
+#include "game/replay/GhostVehicle.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -297,11 +298,14 @@ void Statistics::CheckForBestTime() {
 }
 
 void Statistics::GhostVehicleLogic(bool firstLap, bool beatLastLap) {
-    const RaceManager* rm = RaceManager::instance;
+    RaceManager* rm = RaceManager::instance;
     if (!rm || !rm->enableGhostVehicle) return;
-    (void)firstLap;
-    (void)beatLastLap;
-    // Once the ghost exists, a first or best lap becomes the new ghost here (otherwise the kept best one rides again).
+    auto* ghost = GetComponent<GhostVehicle>();
+    if (!ghost) return;
+    if (firstLap || beatLastLap) ghost->CacheValues();
+    else ghost->UseCachedValues();
+    rm->CreateGhostVehicle(&Object());
+    ghost->ClearValues();
 }
 
 void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {

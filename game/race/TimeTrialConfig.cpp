@@ -8,6 +8,7 @@
 #include "game/race/RaceInfo.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
+#include "game/replay/GhostVehicle.h"
 
 namespace Pelotan {
 
@@ -38,7 +39,7 @@ rl::Routine TimeTrialConfig::StartTimeTrial() {
     if (RaceUI::instance) RaceUI::instance->SetCountDownText("GO!");
     if (SoundManager::instance) SoundManager::instance->PlayDefaultSound(SoundManager::instance->defaultSounds.startRaceSound);
     if (RaceManager::instance) RaceManager::instance->StartRace();
-    // Once the ghost exists, its recording of the lap starts here.
+    if (auto* ghost = GetComponent<GhostVehicle>()) ghost->record = true;
     if (Statistics* stats = GetComponent<Statistics>()) stats->PlayerMode();
     co_await rl::WaitSeconds{1};
     if (RaceUI::instance) RaceUI::instance->SetCountDownText("");

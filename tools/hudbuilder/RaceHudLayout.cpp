@@ -12,6 +12,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/UiFactory.h"
 #include "game/hud/HudButton.h"
+#include "game/hud/ReplayScrubber.h"
 #include "game/hud/RaceUI.h"
 
 namespace Pelotan {
@@ -188,6 +189,8 @@ void BuildRacePanel(SceneObject& root, RaceUI& hud) {
     // respawn key (the UI's Submit too) would then pause the race as well.
     rl::SceneObject* pause = ActionButton(*panel, "PauseButton", "II", HudAction::PauseResume, {1, 1}, {-50, -50}, {64, 56});
     pause->GetComponent<rl::Button>()->navigation.mode = rl::NavigationMode::None;
+    rl::SceneObject* view = ActionButton(*panel, "ViewButton", "View", HudAction::ShowCamera, {1, 1}, {-140, -50}, {96, 56});
+    view->GetComponent<rl::Button>()->navigation.mode = rl::NavigationMode::None;
 }
 
 void BuildPausePanel(SceneObject& root, RaceUI& hud) {
@@ -251,6 +254,7 @@ void BuildCompletePanel(SceneObject& root, RaceUI& hud) {
         rewards[i]->Reset(Label(*card, rewardNames[i], "", 26, TextAnchor::MiddleLeft, {0, 0}, {0, 0}, {40, 130 - 36.0f * float(i)}, {600, 34}));
         (*rewards[i])->color = i == 0 ? kGold : UiFactory::kAccentColor;
     }
+    ActionButton(*card, "ReplayButton", "Replay", HudAction::ViewReplay, {1, 0}, {-610, 60});
     ActionButton(*card, "RestartButton", "Restart", HudAction::Restart, {1, 0}, {-370, 60});
     ActionButton(*card, "ExitButton", "Exit", HudAction::Exit, {1, 0}, {-130, 60});
 }
@@ -265,8 +269,31 @@ void BuildReplayPanel(SceneObject& root, RaceUI& hud) {
     bar->type = rl::ImageType::Filled;
     bar->fillMethod = rl::FillMethod::Horizontal;
     bar->fillAmount = 0;
+    bar->raycastTarget = false;  // clicks and drags go to the track under it
     hud.progressBar.Reset(bar);
-    ActionButton(*panel, "ExitButton", "Exit", HudAction::Exit, {1, 1}, {-140, -50}, {200, 56});
+    track->AddComponent<ReplayScrubber>();
+    // The transport row above the bar: speeds (the same one twice is normal speed), steps while paused.
+    struct Control {
+        const char* name;
+        const char* label;
+        HudAction action;
+        int value;
+    };
+    const Control controls[] = {{"RewindButton", "<< x2", HudAction::ReplaySpeed, -2}, {"StepBackButton", "|< step", HudAction::ReplayStep, -1},
+                                {"PauseButton", "Pause", HudAction::PauseReplay, 0},   {"StepButton", "step >|", HudAction::ReplayStep, 1},
+                                {"FastButton", "x2 >>", HudAction::ReplaySpeed, 2},    {"FasterButton", "x4 >>", HudAction::ReplaySpeed, 4},
+                                {"RestartReplayButton", "Restart", HudAction::RestartReplay, 0}, {"CameraButton", "Camera", HudAction::ReplayCamera, 0},
+                                {"ViewButton", "View", HudAction::ShowCamera, 0}};
+    const int n = int(std::size(controls));
+    for (int i = 0; i < n; ++i) {
+        const Control& c = controls[i];
+        rl::Button* b = UiFactory::CreateButton(*panel, c.name, c.label, {104, 44});
+        b->GetComponent<rl::RectTransform>()->Place({0.5f, 0}, {0.5f, 0.5f}, {(float(i) - float(n - 1) / 2) * 112, 92}, {104, 44});
+        auto* hb = b->Object().AddComponent<HudButton>();
+        hb->action = c.action;
+        hb->value = c.value;
+    }
+    ActionButton(*panel, "ExitButton", "Exit", HudAction::ExitReplay, {1, 1}, {-140, -50}, {200, 56});
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "tools/trackbuilder/Viewpoints.h"
 #include "tools/trackbuilder/TrackGeometry.h"
 
 #include <algorithm>
@@ -474,6 +475,7 @@ TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line, c
     g.checkpointTimes = CheckpointTimes::For(line, d.checkpoints, g.gridSlots.back().lapFraction * g.lapLength, pace);
     BuildTerrain(cx);
     BuildScenery(cx);
+    g.viewpoints = PlaceViewpoints(d, line, g);
     // Drop meshes that came out empty so the scene holds no empty renderers.
     g.meshes.erase(std::remove_if(g.meshes.begin(), g.meshes.end(), [](const TrackMesh& m) { return m.mesh.Empty(); }),
                    g.meshes.end());

@@ -41,6 +41,7 @@ struct TrackGeometry {
     std::vector<Placement> waterZones;
     std::vector<Placement> setPieceSpots;  // runway, helipad, rail line: named places for later set pieces
     CheckpointTimes checkpointTimes;     // the clock of a Checkpoints race, for `checkpoints` in order
+    std::vector<Placement> viewpoints;     // trackside replay cameras, facing the road
     Vector3 boundsMin, boundsMax;
     float lapLength = 0;
 };

@@ -13,6 +13,11 @@
 #include "engine/scene/LayerNames.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/render/Camera.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/CinematicCamera.h"
+#include "game/camera/OrbitAroundCamera.h"
+#include "game/camera/camSwitcher.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/CheckpointContainer.h"
 #include "game/race/DataLoader.h"
@@ -178,6 +183,38 @@ public:
             AddByName(rm, c.at("type").get<std::string>(), c.value("fields", Json::object()), error);
     }
 
+    // The replay's trackside viewpoints with the cinematic camera watching from them, the orbiting
+    // showcase camera and the mouse-orbit chase rig, handed to the scene's camera manager.
+    void Cameras() {
+        SceneObject* viewpoints = Root("TracksideCameras");
+        for (const Placement& v : g_.viewpoints) Child(viewpoints, v.name, v);
+        auto camera = [](SceneObject* o, bool enabled) {
+            auto* c = o->AddComponent<rl::Camera>();
+            c->farClipPlane = 1500;
+            c->SetEnabled(enabled);
+            return c;
+        };
+        SceneObject* cine = Root("CinematicCamera");
+        rl::Camera* cinematic = camera(cine, false);
+        cine->AddComponent<Pelotan::CinematicCamera>()->CameraPositionsParent = viewpoints;
+        SceneObject* orbitObject = Root("OrbitCamera");
+        rl::Camera* orbit = camera(orbitObject, false);
+        orbitObject->AddComponent<Pelotan::OrbitAroundCamera>();
+        SceneObject* rig = Root("CameraSwitcherRig");
+        auto* switcher = rig->AddComponent<Pelotan::camSwitcher>();
+        switcher->backCamera = camera(world_.CreateObject("BackCamera", &rig->transform), true);
+        SceneObject* around = world_.CreateObject("AroundCamera", &rig->transform);
+        switcher->aroundCamera = camera(around, false);
+        around->SetActive(false);
+        rig->SetActive(false);
+        for (SceneObject* o : world_.AllObjects())
+            if (auto* manager = o->GetComponent<Pelotan::CameraManager>()) {
+                manager->cinematicCamera = cinematic;
+                manager->orbitCamera = orbit;
+                manager->switcherRig = rig;
+            }
+    }
+
     void Environment() {
         SceneObject* env = Root("Environment");
         auto* e = env->AddComponent<rl::SceneEnvironment>();
@@ -215,6 +252,7 @@ Json BuildTrackScene(const TrackDescription& d, const TrackGeometry& g, const Js
         auto r = rl::SceneFile::LoadSceneJson(b.World(), Json{{"objects", common["objects"]}}, "TrackCommon.json");
         for (auto& e : r.errors) error += e + "\n";
     }
+    b.Cameras();
     if (!error.empty()) return nullptr;
     return rl::SceneFile::SaveWorld(b.World());
 }

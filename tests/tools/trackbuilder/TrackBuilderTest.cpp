@@ -141,3 +141,30 @@ TEST(TrackBuilder, CheckpointClockFollowsTheDistancesAndThePace) {
     for (size_t k = 0; k < 3; ++k) EXPECT_GT(slow.added[k], t.added[k]) << k;
     EXPECT_NEAR(slow.lap, t.lap * 0.9f / 0.6f, 0.01f * t.lap);
 }
+
+// The replay's trackside cameras: every point of the route of every track (and of a track with a
+// tunnel) has a viewpoint within 60 m, and each viewpoint looks at the road beside it.
+TEST(TrackBuilder, TracksideViewpointsCoverTheWholeLap) {
+    std::vector<std::string> descriptions = {kSmallTrack};
+    for (const char* name : {"AirportLoop", "HarbourCoast", "MountainPass"}) descriptions.push_back(ReadAsset(std::string("Tracks/") + name + ".track.json"));
+    for (const std::string& text : descriptions) {
+        std::string error;
+        auto d = TrackDescription::Parse(text, error);
+        ASSERT_TRUE(d) << error;
+        CentreLine line(*d);
+        TrackGeometry g = BuildGeometry(*d, line);
+        ASSERT_GE(g.viewpoints.size(), 3u) << d->name;
+        float worst = 0;
+        for (const CentreSample& s : line.Samples()) {
+            float nearest = 1e9f;
+            for (const Placement& v : g.viewpoints) nearest = std::min(nearest, (v.position - s.position).Magnitude());
+            worst = std::max(worst, nearest);
+        }
+        EXPECT_LT(worst, 60.0f) << d->name;
+        for (const Placement& v : g.viewpoints) {
+            float along = 0;
+            EXPECT_LT(line.DistanceTo(v.position, &along), 30.0f) << d->name << " " << v.name;
+            EXPECT_GT(v.position.y, line.At(along).position.y + 2) << d->name << " " << v.name;  // above the road
+        }
+    }
+}

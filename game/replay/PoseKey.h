@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "game/replay/PackedBytes.h"
+
+namespace Pelotan {
+
+struct VehicleState;
+
+// One stored pose of a recorded body, quantised: position to the millimetre, rotation to about
+// 0.005 degree (the three smaller quaternion components in 15 bits each), velocity to 1 cm/s and
+// angular velocity to 0.002 rad/s. The decoded floats are what playback interpolates between, so
+// the recorder judges its keys by exactly what will be shown.
+struct PoseKey {
+    int frame = 0;
+    int32_t mm[3] = {0, 0, 0};
+    uint64_t rotationBits = 0;  // 2 bits: the largest component's index; 3 x 15 bits: the others
+    int16_t velocity[3] = {0, 0, 0};
+    int16_t spin[3] = {0, 0, 0};
+
+    rl::Vector3 Position() const { return position_; }
+    rl::Quaternion Rotation() const { return rotation_; }
+    rl::Vector3 Velocity() const { return velocity_; }
+    rl::Vector3 AngularVelocity() const { return angularVelocity_; }
+
+    static PoseKey From(int frame, const rl::Vector3& position, const rl::Quaternion& rotation, const rl::Vector3& velocity,
+                        const rl::Vector3& angularVelocity);
+    // Deltas against the previous key of the same chunk; absolute for a chunk's first key.
+    void Write(ByteWriter& w, const PoseKey* previous) const;
+    static PoseKey Read(ByteReader& r, const PoseKey* previous);
+
+    static constexpr size_t kFixedBytes = 18;  // rotation, velocity and spin
+
+private:
+    void Decode();
+    rl::Vector3 position_;
+    rl::Quaternion rotation_ = rl::Quaternion::Identity();
+    rl::Vector3 velocity_;
+    rl::Vector3 angularVelocity_;
+};
+
+}  // namespace Pelotan

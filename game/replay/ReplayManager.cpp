@@ -1,0 +1,270 @@
+#include "game/replay/ReplayManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/camera/CameraManager.h"
+#include "game/hud/RaceUI.h"
+#include "game/race/RaceManager.h"
+#include "game/race/Statistics.h"
+#include "game/vehicle/controlHub.h"
+
+namespace Pelotan {
+
+using rl::Log;
+
+ReplayManager* ReplayManager::instance = nullptr;
+
+void ReplayManager::Describe(rl::FieldTable<ReplayManager>& f) {
+    f.Add("replayState", &ReplayManager::replayState)
+        .Add("CurrentFrame", &ReplayManager::CurrentFrame)
+        .Add("TotalFrames", &ReplayManager::TotalFrames)
+        .Add("ReplayPercent", &ReplayManager::ReplayPercent)
+        .Add("PlaybackSpeed", &ReplayManager::PlaybackSpeed)
+        .Add("maxRecordingBytes", &ReplayManager::maxRecordingBytes)
+        .Add("keepReference", &ReplayManager::keepReference);
+}
+
+void ReplayManager::OnCreate() {
+    instance = this;
+    replayState = ReplayState::NONE;
+}
+
+void ReplayManager::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void ReplayManager::OnPhysicsStep() {
+    if (replayState == ReplayState::Recording) RecordFrame();
+    else if (replayState == ReplayState::Playing) PlayFrame();
+}
+
+// ---- recording ----------------------------------------------------------------------------------
+
+void ReplayManager::GetRacersAndStartRecording(const std::vector<Statistics*>& allRacers) {
+    size_t count = allRacers.size();
+    if (count > kPreparedRacers) {
+        Log::Warning(rl::Str("ReplayManager: only the first ", kPreparedRacers, " of ", count, " racers are recorded"));
+        count = kPreparedRacers;
+    }
+    racers.resize(count);
+    const float step = GetTime().fixedDelta;
+    for (size_t i = 0; i < count; ++i) {
+        Racer& r = racers[i];
+        rl::SceneObject* obj = allRacers[i] ? &allRacers[i]->Object() : nullptr;
+        r.racer.Reset(obj);
+        r.myVehicle.Reset(obj ? obj->GetComponent<controlHub>() : nullptr);
+        r.vehicleState = r.myVehicle ? std::make_shared<StateTrack>(step) : nullptr;
+        r.motorbikeChassisState = r.myVehicle && r.motorbikeChassis ? std::make_shared<StateTrack>(step) : nullptr;
+    }
+    shownFrame_.assign(count, -1);
+    reference_ = ReplayReference();
+    if (keepReference) reference_.Resize(count);
+    ceilingReached_ = false;
+    CurrentFrame = 0;
+    replayState = ReplayState::Recording;
+}
+
+size_t ReplayManager::RecordingBytes() const {
+    size_t n = 0;
+    for (const Racer& r : racers) {
+        if (r.vehicleState) n += r.vehicleState->Bytes();
+        if (r.motorbikeChassisState) n += r.motorbikeChassisState->Bytes();
+    }
+    return n;
+}
+
+void ReplayManager::RecordFrame() {
+    if (ceilingReached_) return;
+    // Checked once a step for every racer together, so all records keep the same frames.
+    if (RecordingBytes() >= size_t(std::max(0, maxRecordingBytes))) {
+        ceilingReached_ = true;
+        Log::Warning(rl::Str("ReplayManager: the recording reached its limit of ", maxRecordingBytes, " bytes after ", GetTotalFrames(),
+                             " frames; the rest of the race is not recorded"));
+        return;
+    }
+    for (size_t i = 0; i < racers.size(); ++i) {
+        Racer& r = racers[i];
+        controlHub* hub = r.myVehicle.Get();
+        rl::SceneObject* obj = r.racer.Get();
+        if (!hub || !obj || !r.vehicleState) continue;  // a racer destroyed during the race stops here
+        auto* body = obj->GetComponent<rl::Rigidbody>();
+        const rl::Vector3 p = obj->transform.Position();
+        const rl::Quaternion q = obj->transform.Rotation();
+        r.vehicleState->Append(VehicleState(p, q, body ? body->Velocity() : rl::Vector3{}, body ? body->AngularVelocity() : rl::Vector3{},
+                                            hub->gas, hub->thang, 0, hub->Horizontal, hub->bocduoi, hub->bocdau));
+        if (keepReference) reference_.Add(i, p, q);
+        if (rl::SceneObject* chassis = r.motorbikeChassis.Get(); chassis && r.motorbikeChassisState) {
+            VehicleState c;
+            c.Rotation = chassis->transform.LocalRotation();
+            r.motorbikeChassisState->Append(c);
+        }
+    }
+}
+
+void ReplayManager::StopRecording() {
+    replayState = ReplayState::NONE;
+    for (Racer& r : racers) {
+        if (r.vehicleState) r.vehicleState->Finish();
+        if (r.motorbikeChassisState) r.motorbikeChassisState->Finish();
+    }
+    TotalFrames = GetTotalFrames();
+}
+
+int ReplayManager::GetTotalFrames() const {
+    if (racers.empty() || !racers.front().vehicleState) return 0;
+    return racers.front().vehicleState->FrameCount();
+}
+
+// ---- playback -----------------------------------------------------------------------------------
+
+void ReplayManager::ViewReplay() {
+    if (TotalFrames <= 0) return;
+    if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
+    DisableInputs();
+    if (RaceManager::instance) RaceManager::instance->SwitchRaceState(RaceState::Replay);
+    replayState = ReplayState::Playing;
+    if (CurrentFrame <= 2) {
+        ResetRaceValues();
+        teleportNext_ = true;
+    }
+}
+
+void ReplayManager::DisableInputs() {
+    if (!RaceManager::instance) return;
+    for (Racer& r : racers) RaceManager::instance->DisableRacerInput(r.racer.Get());
+}
+
+void ReplayManager::ResetRaceValues() {
+    // Once skid marks exist, every skid mark in the scene is cleared here.
+}
+
+void ReplayManager::PlayFrame() {
+    CheckPlayedPoses();
+    CurrentFrame += PlaybackSpeed;
+    if (CurrentFrame <= 2) AdjustPlaybackSpeed(1);
+    // A fast reverse can overshoot the start; frame 0 is the earliest there is.
+    CurrentFrame = std::max(CurrentFrame, 0);
+    if (CurrentFrame >= GetTotalFrames() - 1) {
+        // The end: every bike jumps back to the start together, behind the fade.
+        RestartReplay();
+        teleportNext_ = false;
+        ShowFrameNow();
+        return;
+    }
+    const bool normal = PlaybackSpeed == 1 && !teleportNext_;
+    teleportNext_ = false;
+    for (size_t i = 0; i < racers.size(); ++i) ApplyFrame(i, CurrentFrame, normal);
+    ReplayPercent = TotalFrames > 0 ? float(CurrentFrame) / float(TotalFrames) : 0;
+}
+
+void ReplayManager::ApplyFrame(size_t index, int frame, bool normalSpeed) {
+    Racer& r = racers[index];
+    rl::SceneObject* obj = r.racer.Get();
+    // A record with fewer frames (a racer without a hub) is skipped where it has none.
+    if (!obj || !r.vehicleState || frame < 0 || frame >= r.vehicleState->FrameCount()) return;
+    const VehicleState s = r.vehicleState->Sample(frame);
+    if (auto* body = obj->GetComponent<rl::Rigidbody>()) {
+        SetVehicleStateFromReplayFrame(body, s.Position, s.Rotation, s.Velocity, s.AngularVelocity, s.Throttle, s.Brake, s.Handbrake,
+                                       s.Steer, s.Stoppie, s.Wheelie, normalSpeed);
+    } else {
+        obj->transform.SetPositionAndRotation(s.Position, s.Rotation);
+    }
+    if (rl::SceneObject* chassis = r.motorbikeChassis.Get(); chassis && r.motorbikeChassisState && frame < r.motorbikeChassisState->FrameCount())
+        SetMotorbikeChassisRotation(chassis, r.motorbikeChassisState->Sample(frame).Rotation);
+    if (index < shownFrame_.size()) shownFrame_[index] = frame;
+}
+
+void ReplayManager::SetVehicleStateFromReplayFrame(rl::Rigidbody* rigid, const rl::Vector3& Pos, const rl::Quaternion& Rot,
+                                                   const rl::Vector3& Vel, const rl::Vector3& aVel, float Throttle, float Brake,
+                                                   float Handbrake, float Steer, bool Stoppie, bool Wheelie, bool normalSpeed) {
+    (void)Handbrake;  // no bike of ours has one
+    if (!rigid) return;
+    // Kinematic at every speed: the replayed body must be exactly where it was, not pushed by
+    // gravity, contacts or the bike's own forces between steps. A physics move at normal speed keeps
+    // the drawn motion smooth; other speeds jump.
+    rigid->isKinematic = true;
+    if (normalSpeed) {
+        rigid->MovePosition(Pos);
+        rigid->MoveRotation(Rot);
+    } else {
+        rigid->SetPosition(Pos);
+        rigid->SetRotation(Rot);
+    }
+    rigid->SetVelocity(Vel);
+    rigid->SetAngularVelocity(aVel);
+    if (auto* hub = rigid->GetComponent<controlHub>()) {
+        hub->gas = Throttle;
+        hub->thang = Brake;
+        hub->Horizontal = Steer;
+        hub->bocduoi = Stoppie;
+        hub->bocdau = Wheelie;
+    }
+}
+
+void ReplayManager::SetMotorbikeChassisRotation(rl::SceneObject* chassis, const rl::Quaternion& rot) {
+    if (chassis) chassis->transform.SetLocalRotation(rot);
+}
+
+void ReplayManager::CheckPlayedPoses() {
+    if (!keepReference) return;
+    for (size_t i = 0; i < racers.size() && i < shownFrame_.size(); ++i) {
+        rl::SceneObject* obj = racers[i].racer.Get();
+        if (!obj || shownFrame_[i] < 0) continue;
+        auto* body = obj->GetComponent<rl::Rigidbody>();
+        reference_.Compare(i, shownFrame_[i], body ? body->Position() : obj->transform.Position(),
+                           body ? body->Rotation() : obj->transform.Rotation());
+    }
+}
+
+void ReplayManager::AdjustPlaybackSpeed(int s) {
+    PlaybackSpeed = s == PlaybackSpeed ? 1 : s;
+    rl::Time& time = GetWorld().time;
+    if (time.timeScale < 1) time.SetTimeScale(1);
+}
+
+void ReplayManager::PauseReplay() {
+    rl::Time& time = GetWorld().time;
+    if (PlaybackSpeed != 0) {
+        PlaybackSpeed = 0;
+        time.SetTimeScale(0);
+    } else {
+        PlaybackSpeed = 1;
+        time.SetTimeScale(1);
+    }
+}
+
+void ReplayManager::RestartReplay() {
+    if (RaceUI::instance) RaceUI::instance->ScreenFadeOut(0.3f);
+    ResetRaceValues();
+    CurrentFrame = 0;
+    teleportNext_ = true;
+}
+
+void ReplayManager::ExitReplay() {
+    if (RaceManager::instance) RaceManager::instance->SwitchRaceState(RaceState::Complete);
+    AdjustPlaybackSpeed(1);
+}
+
+void ReplayManager::ShowFrameNow() {
+    for (size_t i = 0; i < racers.size(); ++i) ApplyFrame(i, CurrentFrame, false);
+    ReplayPercent = TotalFrames > 0 ? float(CurrentFrame) / float(TotalFrames) : 0;
+}
+
+void ReplayManager::StepFrame(int direction) {
+    if (replayState != ReplayState::Playing || TotalFrames <= 0) return;
+    CurrentFrame = std::clamp(CurrentFrame + (direction < 0 ? -1 : 1), 0, std::max(0, GetTotalFrames() - 2));
+    ShowFrameNow();
+}
+
+void ReplayManager::SeekToPercent(float percent) {
+    if (replayState != ReplayState::Playing || TotalFrames <= 0 || !std::isfinite(percent)) return;
+    percent = std::clamp(percent, 0.0f, 1.0f);
+    CurrentFrame = std::clamp(int(std::lround(double(percent) * TotalFrames)), 0, std::max(0, GetTotalFrames() - 2));
+    ShowFrameNow();
+}
+
+}  // namespace Pelotan

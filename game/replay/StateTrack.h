@@ -1,0 +1,107 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/replay/PoseKey.h"
+#include "game/replay/PoseSegment.h"
+#include "game/replay/VehicleState.h"
+
+namespace Pelotan {
+
+// The recording of one body, one frame per physics step, kept small: instead of every frame it
+// keeps key poses only where the motion between two keys would otherwise stray more than a
+// tolerance from the frames recorded (a cubic curve on positions and rotations, PoseSegment), and
+// the rider's inputs only when they change. A 50-step-per-second recording of a racing bike takes
+// well under 100 bytes a second. Frames are read back by index, forwards, backwards or anywhere.
+class StateTrack {
+public:
+    struct Settings {
+        float positionTolerance = 0.015f;    // m
+        float rotationTolerance = 0.75f;     // degrees
+        int maxKeyGap = 50;                  // frames; bounds the recorder's work per step
+        size_t maxBytes = size_t(64) << 20;  // a longer recording stops growing (Append returns false)
+    };
+
+    explicit StateTrack(float stepSeconds) : StateTrack(stepSeconds, Settings{}) {}
+    StateTrack(float stepSeconds, Settings settings);
+
+    // Adds the next frame. False once the byte ceiling is reached: the frame is not kept.
+    bool Append(const VehicleState& state);
+    // Stores the frames still held back for key selection; the track can still grow afterwards.
+    void Finish();
+
+    int FrameCount() const { return frames_; }
+    bool Full() const { return full_; }
+    float StepSeconds() const { return step_; }
+    size_t Bytes() const;
+    int KeyCount() const { return keys_; }
+
+    // Frame i (clamped to the recorded range); handbrake is always 0. Frames not yet stored as keys
+    // come back exactly as appended.
+    VehicleState Sample(int frame) const;
+
+    // A self-checking byte form for the store (Finish first), and back; a damaged or
+    // inconsistent form gives null with the reason.
+    std::vector<uint8_t> Serialize() const;
+    static std::shared_ptr<StateTrack> Deserialize(const std::vector<uint8_t>& bytes, std::string& error);
+
+private:
+    struct Inputs {
+        int8_t throttle = 0, brake = 0, steer = 0;
+        bool stoppie = false, wheelie = false;
+        bool operator==(const Inputs&) const = default;
+    };
+    struct InputEvent {
+        int frame = 0;
+        Inputs inputs;
+    };
+    struct Chunk {
+        int firstFrame = 0;
+        int lastFrame = 0;
+        int count = 0;
+        std::vector<uint8_t> bytes;
+    };
+
+    static Inputs Quantise(const VehicleState& s);
+    bool InputsChanged(const Inputs& now, int frame) const;
+    void EmitKey(const PoseKey& key);
+    void WriteInputs(int frame, const Inputs& inputs);
+    bool Fits(const PoseKey& candidate) const;
+    void CountBytes();
+
+    static bool DecodeKeys(const Chunk& c, std::vector<PoseKey>& out);
+    static bool DecodeInputs(const Chunk& c, std::vector<InputEvent>& out);
+    const PoseSegment& SegmentAt(int frame) const;
+    Inputs InputsAt(int frame) const;
+
+    float step_;
+    Settings settings_;
+    float cosHalfTolerance_;
+    int frames_ = 0;
+    int keys_ = 0;
+    bool full_ = false;
+
+    std::vector<Chunk> keyChunks_;
+    std::vector<Chunk> inputChunks_;
+    PoseKey lastKey_;
+    bool hasKey_ = false;
+    Inputs lastInputs_;
+    InputEvent lastEvent_;
+    bool hasInputs_ = false;
+    std::vector<VehicleState> pending_;  // frames after lastKey_, not yet covered by a stored key
+    PoseKey candidate_;                  // pending_.back() quantised; the segment to it fits pending_
+    size_t closedBytes_ = 0;
+
+    // Read-back caches: the decoded chunk and segment in use (playback moves one frame at a time).
+    mutable int keyChunkIndex_ = -1;
+    mutable std::vector<PoseKey> keyCache_;
+    mutable PoseSegment segment_;
+    mutable bool segmentValid_ = false;
+    mutable int inputChunkIndex_ = -1;
+    mutable std::vector<InputEvent> inputCache_;
+};
+
+}  // namespace Pelotan

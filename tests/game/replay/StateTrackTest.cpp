@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "engine/math/Random.h"
+#include "game/replay/StateTrack.h"
+
+using namespace Pelotan;
+using rl::Quaternion;
+using rl::Vector3;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+float AngleDegrees(const Quaternion& a, const Quaternion& b) {
+    Quaternion d = Quaternion(-a.x, -a.y, -a.z, a.w) * b;
+    double v = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+    return float(2.0 * std::atan2(v, std::fabs(double(d.w))) * 180.0 / std::numbers::pi);
+}
+
+// A motion: frame index -> recorded state, with velocities that match the poses.
+using Motion = std::function<VehicleState(int)>;
+
+VehicleState Sampled(const std::function<void(double, Vector3&, Quaternion&)>& pose, int frame) {
+    const double t = frame * kStep, h = 1e-3;
+    Vector3 p0, p1;
+    Quaternion q0, q1;
+    pose(t - h, p0, q0);
+    pose(t + h, p1, q1);
+    Vector3 p;
+    Quaternion q;
+    pose(t, p, q);
+    // World angular velocity from the two nearby rotations.
+    Quaternion d = q1 * Quaternion(-q0.x, -q0.y, -q0.z, q0.w);
+    if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
+    Vector3 w = Vector3{d.x, d.y, d.z} * float(2.0 / (2 * h));
+    VehicleState s(p, q, (p1 - p0) / float(2 * h), w, 0.5f, 0, 0, 0, false, false);
+    return s;
+}
+
+// Riding a 80 m circle at 40 m/s, leaning into it, with the suspension bobbing.
+VehicleState Cornering(int frame) {
+    return Sampled(
+        [](double t, Vector3& p, Quaternion& q) {
+            const double r = 80, v = 40, a = v * t / r;
+            p = {float(r * std::sin(a)), float(0.02 * std::sin(t * 9)), float(r * (1 - std::cos(a)))};
+            q = Quaternion::Euler(float(std::sin(t * 3) * 2), float(a * 180 / std::numbers::pi), float(-25 + std::sin(t * 1.3) * 10));
+        },
+        frame);
+}
+
+// Flat out down a straight and through an S-bend.
+VehicleState Slalom(int frame) {
+    return Sampled(
+        [](double t, Vector3& p, Quaternion& q) {
+            p = {float(30 * t), 0.5f, float(6 * std::sin(t * 1.5))};
+            q = Quaternion::Euler(0, float(std::atan2(9 * std::cos(t * 1.5), 30) * 180 / std::numbers::pi), float(-20 * std::sin(t * 1.5)));
+        },
+        frame);
+}
+
+// A crash: the bike tumbles fast, then is put back upright somewhere else (a respawn).
+VehicleState CrashAndRespawn(int frame) {
+    if (frame > 150)
+        return VehicleState({500, 2, -40}, Quaternion::Euler(0, 90, 0), {}, {}, 0, 1, 0, 0, false, false);
+    return Sampled(
+        [](double t, Vector3& p, Quaternion& q) {
+            p = {float(20 * t), float(1 + 3 * t - 4.9 * t * t), 0};
+            q = Quaternion::Euler(float(t * 400), float(t * 150), float(t * 700));
+        },
+        frame);
+}
+
+struct Case {
+    const char* name;
+    Motion motion;
+    int frames;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class StateTrackMotion : public ::testing::TestWithParam<Case> {};
+
+// Every frame comes back within the recorder's tolerance (1.5 cm, 0.75 degree) plus the quantisation.
+TEST_P(StateTrackMotion, EveryFrameComesBackWithinTolerance) {
+    const Case& c = GetParam();
+    StateTrack track(kStep);
+    for (int i = 0; i < c.frames; ++i) ASSERT_TRUE(track.Append(c.motion(i)));
+    track.Finish();
+    ASSERT_EQ(track.FrameCount(), c.frames);
+    float worstPosition = 0, worstAngle = 0;
+    // Backwards first: reading order must not matter.
+    for (int i = c.frames - 1; i >= 0; --i) {
+        VehicleState truth = c.motion(i), back = track.Sample(i);
+        worstPosition = std::max(worstPosition, (back.Position - truth.Position).Magnitude());
+        worstAngle = std::max(worstAngle, AngleDegrees(back.Rotation, truth.Rotation));
+    }
+    EXPECT_LE(worstPosition, 0.0155f) << c.name;
+    EXPECT_LE(worstAngle, 0.76f) << c.name;
+    // Jumping about gives the same frames as reading in order.
+    for (int i = 0; i < c.frames; i += 7) {
+        VehicleState a = track.Sample(i);
+        track.Sample(c.frames - 1 - i);
+        VehicleState again = track.Sample(i);
+        EXPECT_EQ(a.Position, again.Position);
+        EXPECT_EQ(a.Rotation, again.Rotation);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, StateTrackMotion,
+                         ::testing::Values(Case{"cornering", Cornering, 3000}, Case{"slalom", Slalom, 3000},
+                                           Case{"crash and respawn", CrashAndRespawn, 300}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+TEST(StateTrack, SmoothRidingTakesFewBytesASecond) {
+    StateTrack track(kStep);
+    const int frames = 50 * 120;  // two minutes
+    for (int i = 0; i < frames; ++i) track.Append(Cornering(i));
+    track.Finish();
+    const double perSecond = double(track.Bytes()) / (frames * kStep);
+    EXPECT_LT(perSecond, 100.0);
+    EXPECT_LT(track.KeyCount(), frames / 4);
+}
+
+TEST(StateTrack, InputsAreKeptToTheirChangesAndBooleansExactly) {
+    StateTrack track(kStep);
+    rl::Random::Seed(7);
+    std::vector<VehicleState> frames;
+    for (int i = 0; i < 2000; ++i) {
+        VehicleState s = Slalom(i);
+        s.Throttle = i < 500 ? 0.9f : (i < 900 ? 0 : 0.45f + 0.4f * std::sin(i * 0.01f));
+        s.Brake = i >= 500 && i < 900 ? 1 : 0;
+        s.Steer = std::sin(i * 0.037f) * 0.8f;
+        s.Handbrake = 1;  // never kept
+        s.Wheelie = i % 300 < 40;
+        s.Stoppie = i == 777;
+        frames.push_back(s);
+        track.Append(s);
+    }
+    track.Finish();
+    // Within a little of what the rider did over the last few frames (drifts are stored at most
+    // every ten frames), the switches exactly, going to or from zero throttle or brake within 3.
+    auto near = [&](int i, float back, float VehicleState::*field) {
+        float lo = 1e9f, hi = -1e9f;
+        for (int k = std::max(0, i - 10); k <= i; ++k) lo = std::min(lo, frames[size_t(k)].*field), hi = std::max(hi, frames[size_t(k)].*field);
+        return back >= lo - 0.07f && back <= hi + 0.07f;
+    };
+    for (int i = 0; i < int(frames.size()); ++i) {
+        VehicleState back = track.Sample(i);
+        ASSERT_EQ(back.Wheelie, frames[size_t(i)].Wheelie) << i;
+        ASSERT_EQ(back.Stoppie, frames[size_t(i)].Stoppie) << i;
+        EXPECT_TRUE(near(i, back.Throttle, &VehicleState::Throttle)) << i << " " << back.Throttle;
+        EXPECT_TRUE(near(i, back.Brake, &VehicleState::Brake)) << i;
+        EXPECT_TRUE(near(i, back.Steer, &VehicleState::Steer)) << i << " " << back.Steer;
+        EXPECT_EQ(back.Handbrake, 0);
+    }
+    // The bike physics tests "gas > 0" and the brake light "brake > 0": those edges are kept.
+    EXPECT_GT(track.Sample(499).Throttle, 0.85f);
+    EXPECT_EQ(track.Sample(503).Throttle, 0);
+    EXPECT_EQ(track.Sample(503).Brake, 1);
+    EXPECT_EQ(track.Sample(903).Brake, 0);
+    EXPECT_GT(track.Sample(903).Throttle, 0.3f);
+}
+
+TEST(StateTrack, FramesNotYetKeyedReadBackAsAppended) {
+    StateTrack track(kStep);
+    for (int i = 0; i < 10; ++i) track.Append(Cornering(i));
+    // No Finish: the last frames are still held back for key selection.
+    EXPECT_EQ(track.Sample(9).Position, Cornering(9).Position);
+    EXPECT_EQ(track.Sample(100).Position, Cornering(9).Position);  // clamped to the last frame
+}
+
+TEST(StateTrack, StopsGrowingAtItsCeiling) {
+    StateTrack::Settings s;
+    s.maxBytes = 8 * 1024;
+    StateTrack track(kStep, s);
+    int kept = 0;
+    for (int i = 0; i < 50 * 3600; ++i) {
+        VehicleState st = CrashAndRespawn(i % 150);  // keys every few frames: a fast-growing track
+        if (!track.Append(st)) break;
+        ++kept;
+    }
+    EXPECT_TRUE(track.Full());
+    EXPECT_LT(kept, 50 * 3600);
+    EXPECT_EQ(track.FrameCount(), kept);
+    EXPECT_LE(track.Bytes(), s.maxBytes + 4096);
+    EXPECT_FALSE(track.Append(Cornering(0)));
+}
+
+TEST(StateTrack, ByteFormRoundTripsAndRefusesDamage) {
+    StateTrack track(kStep);
+    for (int i = 0; i < 1500; ++i) track.Append(Slalom(i));
+    track.Finish();
+    std::vector<uint8_t> bytes = track.Serialize();
+    std::string error;
+    auto back = StateTrack::Deserialize(bytes, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->FrameCount(), track.FrameCount());
+    EXPECT_FLOAT_EQ(back->StepSeconds(), kStep);
+    for (int i = 0; i < 1500; i += 13) {
+        EXPECT_EQ(back->Sample(i).Position, track.Sample(i).Position) << i;
+        EXPECT_EQ(back->Sample(i).Rotation, track.Sample(i).Rotation) << i;
+        EXPECT_EQ(back->Sample(i).Steer, track.Sample(i).Steer) << i;
+    }
+    // One flipped byte anywhere, a cut, or nothing at all: refused with a reason.
+    for (size_t at : {size_t(0), size_t(5), bytes.size() / 2, bytes.size() - 1}) {
+        std::vector<uint8_t> damaged = bytes;
+        damaged[at] ^= 0x40;
+        EXPECT_FALSE(StateTrack::Deserialize(damaged, error)) << at;
+        EXPECT_FALSE(error.empty());
+    }
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 3));
+    EXPECT_FALSE(StateTrack::Deserialize(cut, error));
+    EXPECT_FALSE(StateTrack::Deserialize({}, error));
+}
+
+}  // namespace
