@@ -352,7 +352,7 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
         for (uint64_t i = 0; i < n; ++i) {
             Chunk c;
             uint64_t first = r.VarU(), last = r.VarU(), count = r.VarU(), size = r.VarU();
-            if (!r.ok || first > last || last >= frames || count == 0 || count > 64 || size > size_t(r.end - r.p)) {
+            if (!r.ok || first > last || last >= frames || count == 0 || count > uint64_t(std::max(kKeysPerChunk, kEventsPerChunk)) || size > size_t(r.end - r.p)) {
                 error = "bad chunk header";
                 return nullptr;
             }

@@ -152,11 +152,16 @@ TEST_F(Ghost, AStoredGhostRidesFromTheFirstLapAndADamagedOneIsIgnored) {
     EXPECT_EQ(g->GetComponent<Pelotan::GhostVehicle>()->vehicleState->FrameCount(), 500);
 
     rl::test::LogCapture log;
+    auto refusals = [&] {
+        size_t n = 0;
+        for (const auto& line : log.Lines()) n += line.text.find("cannot be used") != std::string::npos;
+        return n;
+    };
     EXPECT_FALSE(Pelotan::GhostStore::Load("MountainPass"));
-    EXPECT_TRUE(log.Contains("cannot be used"));
+    EXPECT_EQ(refusals(), 1u);
     rl::Prefs::Instance().SetString(Pelotan::GhostStore::Key("HarbourCoast"), "not a ghost at all");
     EXPECT_FALSE(Pelotan::GhostStore::Load("HarbourCoast"));
-    EXPECT_EQ(log.Count("cannot be used"), 2u);
+    EXPECT_EQ(refusals(), 2u);
 }
 
 }  // namespace

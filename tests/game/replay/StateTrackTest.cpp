@@ -197,8 +197,10 @@ TEST(StateTrack, StopsGrowingAtItsCeiling) {
 
 TEST(StateTrack, ByteFormRoundTripsAndRefusesDamage) {
     StateTrack track(kStep);
-    for (int i = 0; i < 1500; ++i) track.Append(Slalom(i));
+    // A crash every few seconds: many keys, so the form spans several chunks.
+    for (int i = 0; i < 1500; ++i) track.Append(i % 500 < 150 ? CrashAndRespawn(i % 500) : Slalom(i));
     track.Finish();
+    ASSERT_GT(track.KeyCount(), 130);  // more than one chunk of 128 keys
     std::vector<uint8_t> bytes = track.Serialize();
     std::string error;
     auto back = StateTrack::Deserialize(bytes, error);
