@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 #define STBTT_STATIC
@@ -34,8 +35,10 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 }  // namespace
 
 std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& ttfPath, float pixelHeight) {
-    std::ifstream in(ttfPath, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A font file is a few hundred kilobytes; anything far beyond that is not one.
+    std::string bytes, error;
+    if (!BoundedFile::Read(ttfPath, bytes, error, size_t(32) << 20)) Log::Error(Str("Font \"", ttfPath, "\": ", error));
+    std::vector<unsigned char> ttf(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
     if (ttf.empty() || stbtt_GetNumberOfFonts(ttf.data()) <= 0 ||
         !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -28,8 +29,27 @@ bool ImageFile::WritePng(const std::string& path, const std::vector<uint8_t>& rg
 }
 
 std::vector<uint8_t> ImageFile::Read(const std::string& path, int& width, int& height, bool bottomRowFirst) {
+    width = height = 0;
+    std::string bytes, error;
+    if (!BoundedFile::Read(path, bytes, error, kMaxFileBytes)) {
+        Log::Error(Str("Image \"", path, "\" could not be read: ", error));
+        return {};
+    }
+    // A small compressed file can claim a huge picture: the size is checked before it is decoded.
+    auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
     int n = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 4);
+    if (bytes.size() > size_t(INT32_MAX) || !stbi_info_from_memory(encoded, int(bytes.size()), &width, &height, &n)) {
+        Log::Error(Str("Image \"", path, "\" could not be read: ", stbi_failure_reason()));
+        width = height = 0;
+        return {};
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        Log::Error(Str("Image \"", path, "\" could not be read: ", width, "x", height, " pixels is beyond ", kMaxSide,
+                       " on a side"));
+        width = height = 0;
+        return {};
+    }
+    stbi_uc* data = stbi_load_from_memory(encoded, int(bytes.size()), &width, &height, &n, 4);
     if (!data) {
         Log::Error(Str("Image \"", path, "\" could not be read: ", stbi_failure_reason()));
         width = height = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@ class ImageFile {
 public:
     // Logs and returns false when the file cannot be written.
     static bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+    // Limits on what is read: files beyond them are refused with a logged reason.
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+    static constexpr int kMaxSide = 8192;
+
     // PNG, JPEG, TGA or BMP as RGBA, top row first (or bottom first, as GL wants textures).
     // Empty on failure (logged).
     static std::vector<uint8_t> Read(const std::string& path, int& width, int& height, bool bottomRowFirst = false);
