@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ struct Placement {
 
 // Everything the scene writer needs: meshes plus the positions of route nodes, grid slots and volumes.
 struct TrackGeometry {
-    std::vector<TrackMesh> meshes;
+    // A deque: the builders hold references to several meshes while adding more.
+    std::deque<TrackMesh> meshes;
     std::vector<Placement> routeNodes;
     std::vector<Placement> gridSlots;
     Placement finishLine;
