@@ -149,8 +149,6 @@ void SceneReader::ReadProperty(SceneObject& obj, const std::string& key, const J
     } else if (key == "tag") {
         std::string tag = obj.Tag();
         FieldCodec<std::string>::Load(tag, value, *this);
-        // Scene files written before the main view's tag was renamed still carry the old name.
-        if (tag == "MainCamera") tag = "MainView";
         obj.SetTag(tag);
     } else if (key == "layer") {
         if (value.is_string()) {

@@ -94,7 +94,7 @@ int Shot(const std::string& png, int frames, Vector3 offset, bool followRagdoll,
     light->shadows = rl::LightShadows::Soft;
 
     auto* camObj = world.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
+    camObj->SetTag(rl::Camera::kMainViewTag);
     auto* camera = camObj->AddComponent<rl::Camera>();
     camera->fieldOfView = 45;
 

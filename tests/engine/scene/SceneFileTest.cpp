@@ -263,18 +263,6 @@ TEST_F(SceneFileTest, AFailedLoadKeepsWhatWasAlreadyThereAndReportsEveryProblem)
     EXPECT_TRUE(Recorder::Journal().empty());
 }
 
-TEST_F(SceneFileTest, OldMainViewTagReadsUnderItsCurrentName) {
-    RegisterEngineComponents();
-    World w;
-    auto r = SceneFile::LoadSceneText(
-        w, R"({"objects": [{"name": "Old", "tag": "MainCamera", "components": [{"type": "Camera"}]}, {"name": "Other", "tag": "Player"}]})",
-        "old.json");
-    ASSERT_TRUE(r.ok()) << r.errors.front();
-    EXPECT_EQ(Named(w, "Old")->Tag(), Camera::kMainViewTag);
-    EXPECT_EQ(Named(w, "Other")->Tag(), "Player");
-    EXPECT_EQ(Camera::Main(w), Named(w, "Old")->GetComponent<Camera>());
-}
-
 TEST_F(SceneFileTest, LayerNamesLoadFromTheProjectFile) {
     auto file = std::filesystem::temp_directory_path() / ("rl_layers_" + std::to_string(getpid()) + ".json");
     {

@@ -96,7 +96,7 @@ TEST(CameraManager, ActivatingAnAbsentCameraChangesNothing) {
     ASSERT_EQ(rig.manager->cameraList.size(), 2u) << "only the cameras that are set join the list";
 }
 
-TEST(CameraManager, TheListKeepsSceneEntriesAndAddsEachMainCameraOnce) {
+TEST(CameraManager, TheListKeepsSceneEntriesAndAddsEachMainViewOnce) {
     rl::World world;
     Rig rig(world);
     rl::Camera* extra = rig.Cam("RearView");
