@@ -45,6 +45,7 @@
 #include "game/vehicle/IKBoneViewer.h"
 #include "game/vehicle/IKRacer.h"
 #include "game/vehicle/Ragdoll.h"
+#include "game/vehicle/RiderSway.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -58,6 +59,7 @@ void RegisterGameComponents() {
     r.Add<IKRacer>("IKRacer");
     r.Add<IKBoneViewer>("IKBoneViewer");
     r.Add<Ragdoll>("Ragdoll");
+    r.Add<RiderSway>("RiderSway");
     r.Add<WaypointCircuit>("WaypointCircuit");
     r.Add<PathCreator>("PathCreator");
     r.Add<ProgressTracker>("ProgressTracker");

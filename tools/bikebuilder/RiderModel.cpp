@@ -17,6 +17,7 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/scene/LayerNames.h"
 #include "game/vehicle/BikerAnim.h"
+#include "game/vehicle/RiderSway.h"
 
 namespace bikebuilder {
 
@@ -301,8 +302,10 @@ SceneObject* BuildRider(rl::World& world, const RiderMounts& m, const RiderColou
 
     // Where the rider looks when nothing nearer draws the eye: down the road ahead.
     SceneObject* camPoint = b.Node("camPoint", m.root, {0, 1.1f, 15});
-    // The joint the rider's whole body follows; level unless something sways it.
+    // The joint the rider's whole body follows: swayed by the bike's braking, acceleration and
+    // sideways pushes.
     SceneObject* sway = b.Node("fakeCharPhysJoint", m.root, seat);
+    sway->AddComponent<Pelotan::RiderSway>();
     SceneObject* ragdoll = BuildRagdoll(b, m.root, seat);
 
     auto* biker = rider->AddComponent<Pelotan::BikerAnim>();

@@ -93,4 +93,93 @@ TEST(IKRacer, FingersCopyTheReferenceHandAfterAllPerFrameWork) {
     EXPECT_LT(rl::Quaternion::Angle(r.bones["LeftHand"]->transform.LocalRotation(), rl::Quaternion::Identity()), 0.1f);
 }
 
+// A full humanoid rig below the driver (17 bones, limbs bent a little so the solver has a bend
+// plane), with every IK target set and placed within reach.
+struct RiggedRacer : Racer {
+    SceneObject* targets[4] = {};  // left hand, right hand, left foot, right foot
+    RiggedRacer() {
+        ik->seatPosition = {};  // the rig stays where it is built, so the targets below are in reach
+        SceneObject* hips = bones["Hips"];
+        SceneObject* chest = Bone("Chest", Bone("Spine", hips, {0, 0.15f, 0}), {0, 0.2f, 0});
+        Bone("Head", Bone("Neck", chest, {0, 0.25f, 0}), {0, 0.1f, 0});
+        for (int side = 0; side < 2; ++side) {
+            const float x = side ? 0.2f : -0.2f;
+            const std::string s = side ? "Right" : "Left";
+            if (side) Bone("RightHand", Bone("RightLowerArm", Bone("RightUpperArm", chest, {x, 0.2f, 0}), {0.05f, -0.28f, 0.05f}), {0, -0.25f, 0.05f});
+            else {
+                // The base fixture's left hand is re-hung below a proper arm.
+                SceneObject* lower = Bone("LeftLowerArm", Bone("LeftUpperArm", chest, {x, 0.2f, 0}), {-0.05f, -0.28f, 0.05f});
+                bones["LeftHand"]->transform.SetParent(&lower->transform, false);
+                bones["LeftHand"]->transform.SetLocalPosition({0, -0.25f, 0.05f});
+            }
+            Bone((s + "Foot").c_str(), Bone((s + "LowerLeg").c_str(), Bone((s + "UpperLeg").c_str(), hips, {x * 0.5f, -0.05f, 0}), {0, -0.42f, 0.05f}), {0, -0.42f, -0.05f});
+        }
+        const Vector3 at[4] = {{-0.35f, 1.35f, 0.35f}, {0.35f, 1.35f, 0.35f}, {-0.15f, 0.35f, 0.2f}, {0.15f, 0.35f, 0.2f}};
+        const rl::Quaternion turn[4] = {rl::Quaternion::Euler(0, 0, 30), rl::Quaternion::Euler(0, 0, -30),
+                                        rl::Quaternion::Euler(20, 0, 0), rl::Quaternion::Euler(-20, 0, 0)};
+        for (int i = 0; i < 4; ++i) {
+            targets[i] = world.CreateObject("Target", &root->transform);
+            targets[i]->transform.SetLocalPosition(at[i]);
+            targets[i]->transform.SetLocalRotation(turn[i]);
+        }
+        ik->leftHandTarget = targets[0];
+        ik->rightHandTarget = targets[1];
+        ik->leftFootTarget = targets[2];
+        ik->rightFootTarget = targets[3];
+    }
+    rl::Animator& Animator() { return *driver->GetComponent<rl::Animator>(); }
+    // How far each limb's end is from its target after a frame, and how far it is turned from it.
+    void Gaps(float (&distance)[4], float (&degrees)[4]) {
+        const char* ends[4] = {"LeftHand", "RightHand", "LeftFoot", "RightFoot"};
+        for (int i = 0; i < 4; ++i) {
+            rl::Transform& e = bones[ends[i]]->transform;
+            distance[i] = Vector3::Distance(e.Position(), targets[i]->transform.Position());
+            degrees[i] = rl::Quaternion::Angle(e.Rotation(), targets[i]->transform.Rotation());
+        }
+    }
+};
+
+TEST(IKRacer, PinsHandsAndFeetToTheirTargetsAndLooksAtTheLookTarget) {
+    RiggedRacer r;
+    r.world.Frame(0);
+    r.world.Frame(0.02);
+    float distance[4], degrees[4];
+    r.Gaps(distance, degrees);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_LT(distance[i], 0.005f) << "limb " << i;
+        EXPECT_LT(degrees[i], 1.0f) << "limb " << i;
+    }
+    EXPECT_FLOAT_EQ(r.Animator().GetLookAtWeight(), 1);
+    for (rl::IkGoal g : {rl::IkGoal::LeftHand, rl::IkGoal::RightHand, rl::IkGoal::LeftFoot, rl::IkGoal::RightFoot})
+        EXPECT_FLOAT_EQ(r.Animator().GetIkPositionWeight(g), 1);
+}
+
+TEST(IKRacer, WithIkOffOrAMissingPartnerTargetTheLimbsAreLeftAlone) {
+    struct Case {
+        const char* what;
+        bool enableIK;
+        bool dropRightHand, dropLeftFoot;
+        bool handsPinned, feetPinned;
+        float lookWeight;
+    };
+    const Case cases[] = {
+        {"IK off", false, false, false, false, false, 0},
+        {"one hand target missing", true, true, false, false, true, 1},
+        {"one foot target missing", true, false, true, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        RiggedRacer r;
+        r.ik->enableIK = c.enableIK;
+        if (c.dropRightHand) r.ik->rightHandTarget = nullptr;
+        if (c.dropLeftFoot) r.ik->leftFootTarget = nullptr;
+        r.world.Frame(0);
+        r.world.Frame(0.02);
+        float distance[4], degrees[4];
+        r.Gaps(distance, degrees);
+        EXPECT_EQ(distance[0] < 0.005f, c.handsPinned) << c.what;
+        EXPECT_EQ(distance[2] < 0.005f, c.feetPinned) << c.what;
+        EXPECT_FLOAT_EQ(r.Animator().GetLookAtWeight(), c.lookWeight) << c.what;
+    }
+}
+
 }  // namespace
