@@ -17,10 +17,10 @@ class RiderSway : public rl::Component {
 public:
     float frequency = 1.6f;       // Hz, the spring's own frequency
     float dampingRatio = 0.6f;    // 1 settles without overshoot
-    float pitchPerG = 7;          // degrees of body pitch per g of braking (negative g: sits back)
-    float rollPerG = 5;           // degrees of body roll per g of sideways acceleration
-    float maxPitch = 12;          // degrees either way
-    float maxRoll = 8;
+    float pitchPerG = 12;         // degrees of body pitch per g of braking (negative g: sits back)
+    float rollPerG = 6;           // degrees of body roll per g of sideways acceleration
+    float maxPitch = 15;          // degrees either way
+    float maxRoll = 10;
 
     static void Describe(rl::FieldTable<RiderSway>& f);
 

@@ -121,7 +121,7 @@ int Shot(const std::string& png, int frames, Vector3 offset, bool followRagdoll,
 
 }  // namespace
 
-// ridershots OUT_DIR: four pictures of the Falcon 600's rider.
+// ridershots OUT_DIR: pictures of the Falcon 600's rider.
 int main(int argc, char** argv) {
     std::string out = argc > 1 ? argv[1] : ".";
     rl::RegisterEngineComponents();
@@ -147,6 +147,11 @@ int main(int argc, char** argv) {
             rl::Vector3 e = body->Rotation().EulerAngles();
             body->SetRotation(rl::Quaternion::Euler(e.x, e.y, 75));
         }
+    });
+    // Hard braking from speed, side view: the body sways forward over the tank.
+    rc |= Shot(out + "/rider-braking.png", 265, {3.2f, 0.9f, 0.3f}, false, [&](rl::SceneObject* b, float t) {
+        hub(b)->gas = t < 3.5f ? 1 : 0;
+        hub(b)->thang = t < 3.5f ? 0 : 1;
     });
     // The tail lamp from behind: rolling off the throttle, then braking.
     rc |= Shot(out + "/lamp-off.png", 150, {0.6f, 1.0f, -3.2f}, false, [&](rl::SceneObject* b, float t) { hub(b)->gas = t < 1.5f ? 0.5f : 0; });
