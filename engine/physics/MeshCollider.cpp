@@ -1,48 +1,14 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/GriddedMeshShape.h"
 #include "engine/physics/ShapeSignature.h"
 #include "engine/scene/ObjFile.h"
 
 namespace rl {
 
 namespace {
-// The triangle arrays live inside the shape that reads them, so the two always die together.
-struct MeshStorage {
-    std::vector<float> vertices;
-    std::vector<int> indices;
-    btTriangleIndexVertexArray arrays;
-    MeshStorage(const std::vector<Vector3>& v, const std::vector<int>& t, const Vector3& scale) {
-        vertices.reserve(v.size() * 3);
-        for (const Vector3& p : v) {
-            vertices.push_back(p.x * scale.x);
-            vertices.push_back(p.y * scale.y);
-            vertices.push_back(p.z * scale.z);
-        }
-        indices = t;
-        btIndexedMesh mesh;
-        mesh.m_numTriangles = int(indices.size() / 3);
-        mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
-        mesh.m_triangleIndexStride = 3 * sizeof(int);
-        mesh.m_numVertices = int(v.size());
-        mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
-        mesh.m_vertexStride = 3 * sizeof(float);
-        mesh.m_indexType = PHY_INTEGER;
-        mesh.m_vertexType = PHY_FLOAT;
-        arrays.addIndexedMesh(mesh, PHY_INTEGER);
-    }
-};
-
-class OwningMeshShape : private MeshStorage, public btBvhTriangleMeshShape {
-public:
-    OwningMeshShape(const std::vector<Vector3>& v, const std::vector<int>& t, const Vector3& scale)
-        : MeshStorage(v, t, scale), btBvhTriangleMeshShape(&arrays, true) {}
-};
-
 // Only whole triangles whose indices all point at vertices.
 std::vector<int> ValidTriangles(const std::vector<Vector3>& v, const std::vector<int>& t, const std::string& name) {
     std::vector<int> out;
@@ -90,7 +56,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
     offsetRotation = Quaternion::Identity();
     std::vector<int> tris = ValidTriangles(vertices, triangles, Name());
     if (tris.empty()) return nullptr;
-    return std::make_unique<OwningMeshShape>(vertices, tris, scale);
+    return std::make_unique<GriddedMeshShape>(vertices, tris, scale);
 }
 
 size_t MeshCollider::ShapeSignature() const {

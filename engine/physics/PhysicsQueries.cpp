@@ -3,9 +3,12 @@
 #include <cmath>
 #include <map>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletScene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/GriddedMeshShape.h"
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -101,12 +104,32 @@ bool SolvedExactly(const btCollisionShape* shape) {
     return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE;
 }
 
-// Boxes and spheres are solved here as the broad phase offers them; Bullet's own ray test only
-// sees the other shapes. With record set, every hit of every body or collider goes there unfiltered.
+// What Bullet's ray test does with a triangle mesh it meets, with the mesh's cells in place of its
+// tree: the segment in the mesh's space, hits reported with world normals from the closest so far.
+struct MeshRayBridge : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback* result;
+    const btCollisionObject* object;
+    btTransform pose;
+    MeshRayBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback* r,
+                  const btCollisionObject* o, const btTransform& p)
+        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), object(o), pose(p) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult r(object, &info, pose.getBasis() * normal, fraction);
+        return result->addSingleResult(r, true);
+    }
+};
+
+// Boxes and spheres are solved here as the broad phase offers them, and gridded meshes are walked
+// here by their cells; Bullet's own ray test only sees the other shapes. With record set, every hit
+// of every body or collider goes there unfiltered.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     RayFilter filter;
     Vector3 origin, direction;
     float length = 0;
+    btVector3 from, to;  // exactly the segment handed to Bullet's ray test
     bool collectAll = false;
     RaySegment* record = nullptr;
     RaycastHit nearest;
@@ -123,6 +146,17 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             return false;
         }
         const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getUserIndex() == GriddedMeshShape::kUserIndex) {
+            auto* mesh = static_cast<const GriddedMeshShape*>(shape);
+            if (!mesh->Gridded()) return true;
+            const btTransform& pose = o->getWorldTransform();
+            const btTransform toLocal = pose.inverse();
+            const btVector3 a = toLocal * from, b = toLocal * to;
+            MeshRayBridge bridge(a, b, self, o, pose);
+            bridge.m_hitFraction = m_closestHitFraction;
+            mesh->Raycast(&bridge, a, b);
+            return false;
+        }
         bool rest = false;
         if (shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);
@@ -221,6 +255,8 @@ bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction
     cb.origin = origin;
     cb.direction = direction;
     cb.length = length;
+    cb.from = from;
+    cb.to = to;
     cb.record = scene.rays.Record(from, to, seg);
     scene.world.rayTest(from, to, cb);
     if (cb.record) return NearestAccepted(cb.record->hits, filter, origin, direction, length, hit);
@@ -256,7 +292,9 @@ bool PhysicsWorld::RaycastOutside(const Transform& skipped, const Vector3& origi
     cb.origin = origin;
     cb.direction = dir;
     cb.length = length;
-    scene_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * length);
+    scene_->world.rayTest(cb.from, cb.to, cb);
     if (!cb.found) return false;
     hit = cb.nearest;
     return true;
@@ -276,7 +314,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     cb.direction = dir;
     cb.length = length;
     cb.collectAll = true;
-    scene_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * length);
+    scene_->world.rayTest(cb.from, cb.to, cb);
     for (auto& [c, h] : cb.all) out.push_back(h);
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
