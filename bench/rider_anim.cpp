@@ -92,13 +92,51 @@ void BM_ThrownRagdollStep(benchmark::State& state) {
     }
     world.Frame(0);
     world.Frame(0.02);
-    // Tumbling at first, then lying on the ground: the figure is the average over the run.
+    // Tumbling at first, then lying on the ground for the rest of the run (far longer than a race
+    // leaves it out): the figure is the average over the run, nearly all of it lying still.
     for (auto _ : state) world.Frame(0.02);
     state.counters["us_per_ragdoll_step"] = benchmark::Counter(double(state.iterations()) * std::max(dolls, 1),
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // First argument: ragdolls (0: the world and its ground alone). Second: limbs swept against the ground (1, as thrown riders are) or not (0).
 BENCHMARK(BM_ThrownRagdollStep)->Args({0, 1})->Args({1, 1})->Args({4, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+
+// A ragdoll's life in a race: thrown at 20 to 50 km/h, tumbling and settling for the 2 s until the
+// restart removes it. Each iteration is one such life of 100 physics steps (copy and removal not
+// timed); the figure is per physics step.
+void BM_RagdollLife(benchmark::State& state) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    rl::World world;
+    world.MakeCurrent();
+    rl::PhysicsWorld::For(world);
+    Ground(world);
+    rl::SceneObject* proto = rl::Resources::LoadTemplate("OpponentVehicles/Falcon600");
+    rl::Transform* tmpl = proto->transform.Find("char_ragDoll");
+    world.Frame(0);
+    constexpr int kSteps = 100;
+    int throwIndex = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Eight throws in turn: thrown sideways, forwards, head first, at 20 to 50 km/h.
+        const int k = throwIndex++ % 8;
+        const float speed = 5.5f + 1.2f * float(k);
+        auto* d = world.Instantiate(tmpl->Object(), {0, 0.8f, 0}, rl::Quaternion::Euler(float(k) * 11 - 30, float(k) * 45, float(k % 3) * 35 - 35));
+        d->SetActive(true);
+        for (auto* rb : d->GetComponentsInChildren<rl::Rigidbody>()) {
+            rb->SetVelocity({0, 1.5f, speed});
+            rb->SetAngularVelocity({2.0f - float(k % 4), 0, 1});
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < kSteps; ++i) world.Frame(0.02);
+        state.PauseTiming();
+        world.DestroyImmediate(d);
+        state.ResumeTiming();
+    }
+    state.counters["us_per_ragdoll_step"] =
+        benchmark::Counter(double(state.iterations()) * kSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RagdollLife)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

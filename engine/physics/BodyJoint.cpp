@@ -20,7 +20,8 @@ void BodyJoint::Describe(FieldTable<BodyJoint>& f) {
         .Add("swingLimit2", &BodyJoint::swingLimit2)
         .Add("twistLimit", &BodyJoint::twistLimit)
         .Add("lowerLimit", &BodyJoint::lowerLimit)
-        .Add("upperLimit", &BodyJoint::upperLimit);
+        .Add("upperLimit", &BodyJoint::upperLimit)
+        .Add("solverIterations", &BodyJoint::solverIterations);
 }
 
 void BodyJoint::OnEnable() { PhysicsWorld::For(GetWorld()).AddJoint(*this); }

@@ -34,6 +34,9 @@ public:
     float twistLimit = 20;
     float lowerLimit = -90;
     float upperLimit = 0;
+    // Solver passes this joint gets per step; 0 takes the world's (10). A ragdoll's loose limbs
+    // look the same with a few, and each pass costs every joint of every thrown rider.
+    int solverIterations = 0;
 
     static void Describe(FieldTable<BodyJoint>& f);
 

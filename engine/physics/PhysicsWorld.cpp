@@ -475,6 +475,7 @@ void PhysicsWorld::SyncJoints() {
         js.bodyB = sb.body.get();
         js.massA = ma;
         js.massB = mb;
+        if (j->solverIterations > 0) js.constraint->setOverrideNumSolverIterations(j->solverIterations);
         scene_->world.addConstraint(js.constraint.get(), true);
     }
 }

@@ -1,5 +1,6 @@
 #include "tools/bikebuilder/RiderModel.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/BodyJoint.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -204,6 +204,17 @@ private:
     std::shared_ptr<rl::Material> looks_[6];
 };
 
+// Spheres of one radius in a row along the local y axis, spanning `length` end to end (as a capsule
+// of that length would), centred on `center`.
+void SphereRow(SceneObject* o, const Vector3& center, float length, float radius, int count) {
+    const float half = std::max(length * 0.5f - radius, 0.0f);
+    for (int i = 0; i < count; ++i) {
+        auto* c = o->AddComponent<rl::SphereCollider>();
+        c->radius = radius;
+        c->center = center + Vector3{0, -half + 2 * half * float(i) / float(count - 1), 0};
+    }
+}
+
 SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& at) {
     SceneObject* root = b.Node("char_ragDoll", parent, at);
     int layer = rl::LayerNames::Instance().NameToLayer("IgnoreCollision");
@@ -230,7 +241,9 @@ SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& a
             Quaternion inv = pose.rotation.Inverse();
             b.AddParts(c, o, {inv * (cp.position - pose.position), inv * cp.rotation});
         }
-        // The collider: a capsule down the limb, a box for the hips, a sphere for the head.
+        // The colliders: a box for the hips, a sphere for the head, and a row of spheres down the
+        // spine and each limb. Spheres against the road's triangles cost Bullet about half of what
+        // capsules do, and a thrown rider has a dozen such contacts every step.
         switch (body.bone) {
             case HumanBone::Hips: {
                 auto* c = o->AddComponent<rl::BoxCollider>();
@@ -245,10 +258,7 @@ SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& a
                 break;
             }
             case HumanBone::Spine: {
-                auto* c = o->AddComponent<rl::CapsuleCollider>();
-                c->center = {0, 0.2f, 0};
-                c->radius = 0.15f;
-                c->height = 0.5f;
+                SphereRow(o, {0, 0.2f, 0}, 0.5f, 0.15f, 2);
                 break;
             }
             default: {
@@ -258,10 +268,8 @@ SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& a
                 bool lower = !body.carries.empty();
                 float length = arm ? (lower ? 0.38f : 0.31f) : (lower ? 0.5f : 0.45f);
                 float radius = arm ? 0.05f : (lower ? 0.065f : 0.08f);
-                auto* c = o->AddComponent<rl::CapsuleCollider>();
-                c->center = {0, -length * 0.5f, 0};
-                c->radius = radius;
-                c->height = length;
+                // Legs are long enough to need a third sphere in the middle (no waist to sink on a kerb).
+                SphereRow(o, {0, -length * 0.5f, 0}, length, radius, arm ? 2 : 3);
                 break;
             }
         }
@@ -271,6 +279,7 @@ SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& a
         auto* j = parts[size_t(body.bone)]->AddComponent<rl::BodyJoint>();
         j->connectedBody = bodies[size_t(body.jointTo)];
         j->kind = body.kind;
+        j->solverIterations = 4;
         if (body.kind == rl::BodyJointKind::Hinge) {
             j->axis = {1, 0, 0};
             j->lowerLimit = -body.hingeRange;
