@@ -25,6 +25,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/GameComponents.h"
+#include "game/menu/DisplaySettings.h"
 
 namespace redline {
 
@@ -156,7 +157,8 @@ int RunWindowed(Run& run) {
     rl::WindowSettings ws;
     ws.width = options.width;
     ws.height = options.height;
-    ws.fullscreen = options.fullscreen;
+    // --fullscreen, or the player's stored choice from the settings screen.
+    ws.fullscreen = options.fullscreen || Pelotan::DisplaySettings::StoredFullscreen();
     // A screenshot run should not wait for the display's refresh.
     ws.vsync = options.screenshot.empty();
     std::unique_ptr<rl::Window> window = rl::Window::Open(ws);
@@ -171,7 +173,17 @@ int RunWindowed(Run& run) {
     }
     rl::UiRenderer::AttachTo(run.world, *renderer);
     rl::WindowLoop loop(run.world, *window, *renderer);
-    loop.beforeEvents = [&run](float dt) { run.input.BeginFrame(dt); };
+    // When a scene's first frame has been drawn and shown (noted as the next frame begins), for timing
+    // the menu's start and the way from Play into the race from the log.
+    std::string shownScene;
+    loop.beforeEvents = [&run, &shownScene](float dt) {
+        if (run.world.time.frameCount > 0) {
+            const std::string& active = rl::SceneManager::Of(run.world).ActiveSceneName();
+            if (active != shownScene) rl::Log::Info(rl::Str("First frame of \"", active, "\" shown"));
+            shownScene = active;
+        }
+        run.input.BeginFrame(dt);
+    };
     loop.afterFrame = [&run] { run.watch.AfterFrame(); };
     rl::WindowLoopSettings settings;
     settings.frames = options.frames;
@@ -210,6 +222,7 @@ int RunGame(const GameOptions& options) {
 
     OpenStore(options);
     if (!WriteRacePreferences(options)) return 2;
+    Pelotan::DisplaySettings::ApplyStored();
 
     rl::World world;
     // Sound only with a window; headless runs (tests, CI) use the silent device.

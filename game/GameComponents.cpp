@@ -19,6 +19,7 @@
 #include "game/input/PlayerControl.h"
 #include "game/input/UIButton.h"
 #include "game/menu/BikeLivery.h"
+#include "game/menu/BindingsPage.h"
 #include "game/menu/ControlsPage.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuCamera.h"
@@ -93,6 +94,7 @@ void RegisterGameComponents() {
     r.Add<MenuFocus>("MenuFocus");
     r.Add<BikeLivery>("BikeLivery");
     r.Add<ControlsPage>("ControlsPage");
+    r.Add<BindingsPage>("BindingsPage");
     r.Add<ReplayManager>("ReplayManager", ReplayManager::kExecutionPriority);
     r.Add<ReplayScrubber>("ReplayScrubber");
     r.Add<GhostVehicle>("GhostVehicle");

@@ -55,6 +55,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
     win->window_ = sdlWindow;
     win->context_ = ctx;
     win->fullscreen_ = s.fullscreen;
+    current_ = win.get();
     GlContext::Began();
     win->SetVsync(s.vsync);
     Log::Info(Str("OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
@@ -64,6 +65,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s) {
 }
 
 Window::~Window() {
+    if (current_ == this) current_ = nullptr;
     if (context_) {
         GlContext::Ended();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));

@@ -28,6 +28,8 @@ public:
     // nullptr, with a logged error naming the cause and suggesting --headless, when there is no
     // display or no GL 3.3 context; the caller decides how to exit.
     static std::unique_ptr<Window> Open(const WindowSettings& settings);
+    // The open window, for settings that switch it (fullscreen); nullptr headless.
+    static Window* Current() { return current_; }
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -54,6 +56,7 @@ public:
 
 private:
     Window() = default;
+    static inline Window* current_ = nullptr;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;

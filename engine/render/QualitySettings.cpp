@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -15,6 +16,7 @@ const QualityLevelSettings kLevels[3] = {
 QualityLevel level = QualityLevel::High;
 int pixelLights = kLevels[2].pixelLightCount;
 int msaa = kLevels[2].msaaSamples;
+float renderScale = 1;
 }  // namespace
 
 QualityLevel QualitySettings::Level() { return level; }
@@ -36,5 +38,12 @@ const QualityLevelSettings& QualitySettings::For(QualityLevel l) { return kLevel
 int QualitySettings::PixelLightCount() { return pixelLights; }
 void QualitySettings::SetPixelLightCount(int count) { pixelLights = std::clamp(count, 0, 8); }
 int QualitySettings::EffectiveMsaa() { return msaa; }
+float QualitySettings::RenderScale() { return renderScale; }
+
+void QualitySettings::SetRenderScale(float scale) {
+    // NaN and odd stored values land on full size rather than on a broken image.
+    if (!(scale >= kMinRenderScale)) scale = std::isnan(scale) ? 1.0f : kMinRenderScale;
+    renderScale = std::min(scale, 1.0f);
+}
 
 }  // namespace rl

@@ -35,6 +35,11 @@ public:
     static void SetPixelLightCount(int count);
     // Multisampling takes effect only when expensive changes were applied.
     static int EffectiveMsaa();
+    // The fraction of the window's width and height the world is drawn at before it is scaled up
+    // to the window (the UI is drawn at full size); kept within kMinRenderScale..1.
+    static constexpr float kMinRenderScale = 0.5f;
+    static float RenderScale();
+    static void SetRenderScale(float scale);
 };
 
 }  // namespace rl

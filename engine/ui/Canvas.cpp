@@ -5,6 +5,17 @@
 
 namespace rl {
 
+namespace {
+float g_userScale = 1.0f;
+}
+
+float Canvas::UserScale() { return g_userScale; }
+
+void Canvas::SetUserScale(float scale) {
+    if (scale != scale) return;
+    g_userScale = scale < 0.5f ? 0.5f : (scale > 1.5f ? 1.5f : scale);
+}
+
 void Canvas::Describe(FieldTable<Canvas>& f) {
     f.Add("sortingOrder", &Canvas::sortingOrder).Add("scaleFactor", &Canvas::scaleFactor);
 }
@@ -16,6 +27,7 @@ float Canvas::ScaleFactor() const {
     }
     float s = scaleFactor;
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) s = scaler->ComputeScaleFactor(Screen::Width(), Screen::Height());
+    s *= g_userScale;
     return s > 1e-4f ? s : 1e-4f;
 }
 

@@ -20,6 +20,9 @@ public:
     // Screen pixels per canvas unit (from the CanvasScaler on this object, when there is one).
     float ScaleFactor() const;
     bool IsRoot() const;
+    // The player's size for every canvas, a factor on top of each one's own scale (0.5 to 1.5).
+    static float UserScale();
+    static void SetUserScale(float scale);
     // The screen's size divided by the canvas's scale factor (1 without a canvas).
     static Vector2 ScreenSizeInCanvasUnits(const Canvas* canvas);
 };

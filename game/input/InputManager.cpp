@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "game/input/ControlBindings.h"
 
 namespace Pelotan {
 
@@ -20,6 +22,8 @@ void InputManager::Describe(rl::FieldTable<InputManager>& f) {
 void InputManager::OnCreate() {
     instance = this;
     if (dontDestroyOnLoad) GetWorld().KeepAcrossLoads(&Object());
+    // The player's own keys and pad buttons, chosen in the menu.
+    ControlBindings::ApplyStored(rl::Prefs::Instance(), *this, input());
 }
 
 void InputManager::OnDestroyed() {

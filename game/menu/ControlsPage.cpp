@@ -1,5 +1,7 @@
 #include "game/menu/ControlsPage.h"
 
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "game/input/InputManager.h"
 #include "game/menu/ControlsText.h"
 
@@ -10,9 +12,11 @@ void ControlsPage::Describe(rl::FieldTable<ControlsPage>& f) {
 }
 
 void ControlsPage::OnEnable() {
+    // In a race: what its input manager reads; elsewhere: the player's stored choices.
     const InputManager* m = InputManager::instance;
-    if (rl::Text* t = keyboardText.Get()) t->text = ControlsText::Keyboard(m ? m->keyboardInput : KeyboardInput{});
-    if (rl::Text* t = padText.Get()) t->text = ControlsText::Pad(m ? m->xboxControllerInput : XboxControllerInput{});
+    const ControlBindings b = m ? ControlBindings::Of(*m, rl::Input::Of(GetWorld())) : ControlBindings::Stored(rl::Prefs::Instance());
+    if (rl::Text* t = keyboardText.Get()) t->text = ControlsText::Keyboard(b);
+    if (rl::Text* t = padText.Get()) t->text = ControlsText::Pad(b);
 }
 
 }  // namespace Pelotan

@@ -1,42 +1,41 @@
 #include "game/menu/ControlsText.h"
 
-#include "engine/input/KeyCode.h"
+#include "game/input/KeyLabels.h"
 
 namespace Pelotan {
 
 namespace {
-std::string Key(int code) { return rl::KeyCodeName(rl::KeyCode(code)); }
-std::string Line(const std::string& what, const std::string& how) { return what + ": " + how + "\n"; }
-}  // namespace
 
-std::string ControlsText::Keyboard(const KeyboardInput& k) {
-    std::string s = "KEYBOARD\n";
-    s += Line("Throttle / brake", "Up / Down arrows or W / S");
-    s += Line("Steer", "Left / Right arrows or A / D");
-    s += Line("Handbrake", "Space");
-    s += Line("Nitro", Key(k.nitroKey));
-    s += Line("Wheelie", Key(k.wheelieKey));
-    s += Line("Stoppie", Key(k.stoppieKey));
-    s += Line("Change camera", Key(k.switchCamera));
-    s += Line("Look left / right", Key(k.cameraLookLEFT) + " / " + Key(k.cameraLookRIGHT));
-    s += Line("Look back", Key(k.cameraLookBACK));
-    s += Line("Respawn on the road", Key(k.respawnKey));
-    s += Line("Pause", Key(k.pauseKey));
+std::string Line(const std::string& what, const std::string& how) { return what + ": " + how + "\n"; }
+
+// The bindings of one device in their order, a row per action: "Throttle: Up arrow / W".
+std::string Rows(const ControlBindings& b, BindingDevice device) {
+    std::string s;
+    std::string label, keys;
+    for (const Binding& x : b.All()) {
+        if (x.device != device) continue;
+        const std::string name = device == BindingDevice::Keyboard ? KeyLabels::Key(x.key) : KeyLabels::PadButton(x.button);
+        if (x.label == label) {
+            keys += " / " + name;
+            continue;
+        }
+        if (!label.empty()) s += Line(label, keys);
+        label = x.label;
+        keys = name;
+    }
+    if (!label.empty()) s += Line(label, keys);
     return s;
 }
 
-std::string ControlsText::Pad(const XboxControllerInput& p) {
+}  // namespace
+
+std::string ControlsText::Keyboard(const ControlBindings& b) { return "KEYBOARD\n" + Rows(b, BindingDevice::Keyboard); }
+
+std::string ControlsText::Pad(const ControlBindings& b) {
     std::string s = "GAME PAD\n";
-    s += Line("Throttle / brake", "Right / left trigger");
-    s += Line("Steer", "Left stick");
-    s += Line("Handbrake", p.handbrakeButton);
-    s += Line("Nitro", p.nitroButton);
-    s += Line("Wheelie / stoppie", p.wheelieButton + " / " + p.stoppieButton);
-    s += Line("Change camera", p.switchCamera);
-    s += Line("Look left / right", p.cameraLookLEFT + " / " + p.cameraLookRIGHT);
-    s += Line("Look back", "Right stick click");
-    s += Line("Respawn on the road", p.respawnButton);
-    s += Line("Pause", p.pauseButton);
+    s += Line("Throttle / brake", KeyLabels::PadButton("RT") + " / " + KeyLabels::PadButton("LT"));
+    s += Line("Steer", KeyLabels::PadButton("LeftAnalogHorizontal"));
+    s += Rows(b, BindingDevice::Pad);
     s += Line("Menus", "D-pad or stick moves, A chooses, B goes back");
     return s;
 }

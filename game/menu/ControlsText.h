@@ -1,17 +1,16 @@
 #pragma once
 #include <string>
 
-#include "game/input/KeyboardInput.h"
-#include "game/input/XboxControllerInput.h"
+#include "game/input/ControlBindings.h"
 
 namespace Pelotan {
 
-// What every key and pad button does in a race, as lines of "action: key / pad" text, written from
-// the bindings the race actually reads (so a changed binding shows here too).
+// What every key and pad button does in a race, as lines of "action: key" text in the names a
+// player reads, written from the bindings the race actually reads (so a changed binding shows too).
 class ControlsText {
 public:
-    static std::string Keyboard(const KeyboardInput& keys);
-    static std::string Pad(const XboxControllerInput& pad);
+    static std::string Keyboard(const ControlBindings& bindings);
+    static std::string Pad(const ControlBindings& bindings);
 };
 
 }  // namespace Pelotan

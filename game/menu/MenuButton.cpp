@@ -64,6 +64,9 @@ void MenuButton::Run() {
         case MenuAction::ToggleTouchControl: m->ToggleTouchControl(true); break;
         case MenuAction::ToggleTiltControl: m->ToggleTiltControl(true); break;
         case MenuAction::Controls: m->Controls(); break;
+        case MenuAction::ToggleFullscreen: m->ToggleFullscreen(); break;
+        case MenuAction::AdjustRenderScale: m->AdjustRenderScale(argument); break;
+        case MenuAction::AdjustUiScale: m->AdjustUiScale(argument); break;
         case MenuAction::OpenAddress: break;
     }
 }

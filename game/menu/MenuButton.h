@@ -11,12 +11,13 @@ namespace Pelotan {
 enum class MenuAction {
     VehicleSelect, TrackSelect, Customize, Settings, Term, Privacy, Back, NextArrow, PreviousArrow, ChooseVehicle, Play,
     AdjustRaceType, AdjustLaps, AdjustAiCount, AdjustAiDifficulty, DayNight, TypeSpeed, Buy, ApplyCustomizationChanges,
-    SelectColor, SelectRim, ToggleTouchControl, ToggleTiltControl, OpenAddress, Controls
+    SelectColor, SelectRim, ToggleTouchControl, ToggleTiltControl, OpenAddress, Controls, ToggleFullscreen, AdjustRenderScale,
+    AdjustUiScale
 };
 RL_ENUM_NAMES(MenuAction, "VehicleSelect", "TrackSelect", "Customize", "Settings", "Term", "Privacy", "Back", "NextArrow",
               "PreviousArrow", "ChooseVehicle", "Play", "AdjustRaceType", "AdjustLaps", "AdjustAiCount", "AdjustAiDifficulty",
               "DayNight", "TypeSpeed", "Buy", "ApplyCustomizationChanges", "SelectColor", "SelectRim", "ToggleTouchControl",
-              "ToggleTiltControl", "OpenAddress", "Controls")
+              "ToggleTiltControl", "OpenAddress", "Controls", "ToggleFullscreen", "AdjustRenderScale", "AdjustUiScale")
 
 // Wires the Button or Toggle on its object to one MenuManager operation, with its argument (a step
 // of +1 or -1, an item ID, a settings key holding a web address).

@@ -17,6 +17,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/BikeLook.h"
+#include "game/menu/BindingsPage.h"
+#include "game/menu/DisplaySettings.h"
 #include "game/menu/PlayerData.h"
 
 namespace Pelotan {
@@ -108,6 +110,9 @@ void MenuManager::Describe(rl::FieldTable<MenuManager>& f) {
         .Add("mobileAutoAcceleration", &MenuManager::mobileAutoAcceleration)
         .Add("antiBocDau", &MenuManager::antiBocDau)
         .Add("antiBocDuoi", &MenuManager::antiBocDuoi)
+        .Add("fullscreen", &MenuManager::fullscreen)
+        .Add("renderScale", &MenuManager::renderScale)
+        .Add("uiScale", &MenuManager::uiScale)
         .Add("applyExpensiveGraphicChanges", &MenuManager::applyExpensiveGraphicChanges)
         .Add("autoRotateVehicles", &MenuManager::autoRotateVehicles)
         .Add("rotateVehicleByDrag", &MenuManager::rotateVehicleByDrag)
@@ -161,6 +166,7 @@ void MenuManager::LoadValues() {
     setToggle(antiBocDuoi, prefs.GetString("AntiBocDuoi") == "True");
     setToggle(mobileTouchSteer, prefs.GetString("MobileControlType") == "Touch");
     setToggle(mobileTiltSteer, prefs.GetString("MobileControlType") == "Tilt");
+    setToggle(fullscreen, DisplaySettings::Fullscreen());
     CheckForUnlockedVehiclesAndTracks();
     LoadCustomizations();
 }
@@ -190,6 +196,8 @@ void MenuManager::OnUpdate() {
     if (rl::EventSystem* es = rl::EventSystem::Current(GetWorld()))
         if (rl::SceneObject* sel = es->CurrentSelected())
             if (auto* field = sel->GetComponent<rl::InputField>()) editing = field->IsFocused();
+    // A key being rebound takes Escape too.
+    if (BindingsPage::OwnsCancel(GetTime().frameCount)) editing = true;
     if (input && !editing && input->HasAxis("Cancel") && input->GetButtonDown("Cancel")) {
         if (promptPanel && promptPanel->ActiveSelf()) ClosePromptPanel();
         else if (controlsPanel && controlsPanel->ActiveSelf()) Controls();
@@ -398,7 +406,12 @@ void MenuManager::UpdateUI() {
             RefreshCustomize();
             SetText(menuState, "CUSTOMIZE");
             break;
-        case State::Settings: SetText(menuState, "SETTINGS"); break;
+        case State::Settings:
+            SetText(menuState, "SETTINGS");
+            SetText(renderScale, std::to_string(DisplaySettings::RenderScalePercent()) + " %");
+            SetText(uiScale, std::to_string(DisplaySettings::UiScalePercent()) + " %");
+            if (rl::Toggle* t = fullscreen.Get()) t->SetIsOnWithoutNotify(DisplaySettings::Fullscreen());
+            break;
         case State::Loading:
         case State::TermOfUse:
         case State::PrivacyPolicy: break;
@@ -492,7 +505,8 @@ rl::Routine MenuManager::LoadScene(std::string sceneName) {
         UpdateUI();
         co_return;
     }
-    async = scenes.LoadSceneAsync(sceneName);
+    rl::Log::Info(rl::Str("Loading the track \"", sceneName, "\""));
+        async = scenes.LoadSceneAsync(sceneName);
     while (!async->IsDone()) {
         if (rl::Image* bar = loadingBar.Get()) bar->fillAmount = async->Progress();
         co_await rl::NextFrame{};
@@ -546,6 +560,20 @@ void StoreToggle(const rl::Ref<rl::Toggle>& t, const char* key) {
 void MenuManager::ToggleAutoAccel() { StoreToggle(mobileAutoAcceleration, "AutoAcceleration"); }
 void MenuManager::ToggleAntiBocDau() { StoreToggle(antiBocDau, "AntiBocDau"); }
 void MenuManager::ToggleAntiBocDuoi() { StoreToggle(antiBocDuoi, "AntiBocDuoi"); }
+
+void MenuManager::ToggleFullscreen() {
+    if (rl::Toggle* t = fullscreen.Get()) DisplaySettings::SetFullscreen(t->isOn);
+}
+
+void MenuManager::AdjustRenderScale(int step) {
+    DisplaySettings::SetRenderScale(DisplaySettings::RenderScalePercent() + step * DisplaySettings::kStep);
+    UpdateUI();
+}
+
+void MenuManager::AdjustUiScale(int step) {
+    DisplaySettings::SetUiScale(DisplaySettings::UiScalePercent() + step * DisplaySettings::kStep);
+    UpdateUI();
+}
 
 void MenuManager::ButtonSFX() {
     if (SoundManager::instance) SoundManager::instance->PlaySound("Button", true);

@@ -54,6 +54,9 @@ public:
     rl::Ref<rl::Slider> masterVolume;
     rl::Ref<rl::Dropdown> graphicLevel;
     rl::Ref<rl::Toggle> mobileTouchSteer, mobileTiltSteer, mobileAutoAcceleration, antiBocDau, antiBocDuoi;
+    // Display settings beyond the graphics level: fullscreen, render scale and UI scale (percent texts).
+    rl::Ref<rl::Toggle> fullscreen;
+    rl::Ref<rl::Text> renderScale, uiScale;
     bool applyExpensiveGraphicChanges = true;
 
     bool autoRotateVehicles = true;
@@ -127,6 +130,10 @@ public:
     void ToggleAntiBocDau();
     void ToggleAntiBocDuoi();
     void ButtonSFX();
+    void ToggleFullscreen();
+    // In steps of 5 %.
+    void AdjustRenderScale(int step);
+    void AdjustUiScale(int step);
 
     // Shop and customisation.
     void Buy();

@@ -24,7 +24,9 @@
 #include "engine/ui/UiFactory.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/BikeLivery.h"
+#include "game/menu/BindingsPage.h"
 #include "game/menu/ControlsPage.h"
+#include "engine/ui/EventSystem.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuCamera.h"
 #include "game/menu/MenuFocus.h"
@@ -209,11 +211,44 @@ void BuildGarage(rl::World& world, MenuManager& menu, const Json& catalogue, con
 
 }  // namespace
 
-void MenuLayout::AddControlsPage(SceneObject& parent) {
-    SceneObject* card = Box(parent, "ControlsCard", UiFactory::kPanelColor, {0.5f, 0.5f}, {0, 30}, {1000, 520});
-    Box(*card, "Accent", UiFactory::kAccentColor, {0.5f, 1}, {0, -3}, {1000, 6});
-    Label(*card, "ControlsTitle", "CONTROLS", 36, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -36}, {900, 50});
-    AddControls(*card, -80);
+BindingsPage* MenuLayout::AddBindingsPage(SceneObject& parent) {
+    const Vector2 cardSize{1200, 560};
+    SceneObject* card = Box(parent, "ControlsCard", UiFactory::kPanelColor, {0.5f, 0.5f}, {0, 0}, cardSize);
+    Box(*card, "Accent", UiFactory::kAccentColor, {0.5f, 1}, {0, -3}, {cardSize.x, 6});
+    Label(*card, "ControlsTitle", "CONTROLS", 34, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -30}, {900, 44});
+    auto* page = card->AddComponent<BindingsPage>();
+    rl::Text* message = Label(*card, "BindingMessage", "", 20, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -64}, {1160, 28});
+    message->color = {1, 0.8f, 0.2f, 1};
+    page->message.Reset(message);
+    Label(*card, "KeyboardHeading", "KEYBOARD", 22, TextAnchor::MiddleLeft, {0, 1}, {140, -96}, {240, 28})->color = UiFactory::kAccentColor;
+    Label(*card, "PadHeading", "GAME PAD", 22, TextAnchor::MiddleLeft, {0, 1}, {780, -96}, {240, 28})->color = UiFactory::kAccentColor;
+
+    // One row per action, in the order the bindings list them; the keyboard's pedals and steering
+    // have a second key.
+    const ControlBindings defaults = ControlBindings::Defaults();
+    constexpr float kRow = 31, kTop = -126;
+    float keyY = kTop, padY = kTop;
+    std::string lastLabel;
+    for (const Binding& b : defaults.All()) {
+        const bool pad = b.device == BindingDevice::Pad;
+        const std::string id = (pad ? "Pad" : "") + b.id;
+        const bool second = !pad && b.label == lastLabel;
+        lastLabel = pad ? "" : b.label;
+        float& y = pad ? padY : keyY;
+        if (second) y += kRow;  // beside the first key, on its row
+        else Label(*card, id + "Caption", b.label, 19, TextAnchor::MiddleLeft, {0, 1}, {pad ? 780.0f : 140.0f, y}, {240, 28});
+        const float x = pad ? 1000 : (second ? 482 : 324);
+        rl::Button* button = UiFactory::CreateButton(*card, id + "Key", "", {pad ? 180.0f : 150.0f, 27});
+        button->GetComponent<rl::RectTransform>()->Place({0, 1}, {0.5f, 0.5f}, {x, y}, {pad ? 180.0f : 150.0f, 27});
+        rl::Text* text = button->GetComponentInChildren<rl::Text>();
+        if (text) text->fontSize = 17;
+        page->slots.push_back({id, rl::Ref<rl::Button>(button), rl::Ref<rl::Text>(text)});
+        y -= kRow;
+    }
+    // What the pad does beyond its buttons.
+    Label(*card, "PadFixed", "Throttle / brake: Right / Left trigger\nSteer: Left stick\nMenus: D-pad or stick moves, A chooses, B goes back", 18,
+          TextAnchor::UpperLeft, {0, 1}, {930, padY - 46}, {500, 80});
+    return page;
 }
 
 void MenuLayout::AddControls(SceneObject& card, float top) {
@@ -281,6 +316,11 @@ bool MenuLayout::Build(rl::World& world, const std::filesystem::path& assets) {
     }
 
     SceneObject* canvas = UiFactory::CreateCanvas(world, "MenuCanvas");
+    // Menus navigate on their own axes, so rebinding the race's steering keys leaves them alone.
+    if (rl::EventSystem* es = rl::EventSystem::Current(world)) {
+        es->horizontalAxis = "UiHorizontal";
+        es->verticalAxis = "UiVertical";
+    }
     auto* focus = canvas->AddComponent<MenuFocus>();
 
     // Always there: the screen title, the balance, the settings button.
@@ -437,6 +477,12 @@ bool MenuLayout::Build(rl::World& world, const std::filesystem::path& assets) {
         t->GetComponent<rl::RectTransform>()->Place({0, 1}, {0, 0.5f}, {e.x, e.y}, {380, 44});
         e.slot->Reset(t);
     }
+    rl::Toggle* full = UiFactory::CreateToggle(*sc, "Fullscreen", "Fullscreen", {380, 44});
+    full->GetComponent<rl::RectTransform>()->Place({0, 1}, {0, 0.5f}, {460, -300}, {380, 44});
+    menu->fullscreen.Reset(full);
+    full->Object().AddComponent<MenuButton>()->action = MenuAction::ToggleFullscreen;
+    menu->renderScale.Reset(OptionRow(*sc, "RenderScale", "Render scale", MenuAction::AdjustRenderScale, -420));
+    menu->uiScale.Reset(OptionRow(*sc, "UiScale", "UI scale", MenuAction::AdjustUiScale, -480));
     auto* touchButton = menu->mobileTouchSteer->Object().AddComponent<MenuButton>();
     touchButton->action = MenuAction::ToggleTouchControl;
     auto* tiltButton = menu->mobileTiltSteer->Object().AddComponent<MenuButton>();
@@ -478,8 +524,11 @@ bool MenuLayout::Build(rl::World& world, const std::filesystem::path& assets) {
     // The race controls, over any screen.
     SceneObject* controls = &UiFactory::CreatePanel(*canvas, "ControlsPanel", kDim)->Object();
     menu->controlsPanel.Reset(controls);
-    AddControlsPage(*controls);
-    Action(*controls, "CloseControls", "Back", MenuAction::Controls, {0.5f, 0}, {0, 40}, {220, 54});
+    BindingsPage* bindings = AddBindingsPage(*controls);
+    Action(*controls, "CloseControls", "Back", MenuAction::Controls, {0.5f, 0}, {-130, 40}, {220, 54});
+    rl::Button* reset = UiFactory::CreateButton(*controls, "ResetBindings", "Reset to defaults", {260, 54});
+    reset->GetComponent<rl::RectTransform>()->Place({0.5f, 0}, {0.5f, 0.5f}, {130, 40}, {260, 54});
+    bindings->resetButton.Reset(reset);
     controls->SetActive(false);
 
     // The prompt, over everything.

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
@@ -256,7 +257,7 @@ void BuildCompletePanel(SceneObject& root, RaceUI& hud) {
     }
     ActionButton(*card, "ReplayButton", "Replay", HudAction::ViewReplay, {1, 0}, {-610, 60});
     ActionButton(*card, "RestartButton", "Restart", HudAction::Restart, {1, 0}, {-370, 60});
-    ActionButton(*card, "ExitButton", "Exit", HudAction::Exit, {1, 0}, {-130, 60});
+    ActionButton(*card, "ContinueButton", "Continue", HudAction::Exit, {1, 0}, {-130, 60});
 }
 
 void BuildReplayPanel(SceneObject& root, RaceUI& hud) {
@@ -304,6 +305,11 @@ SceneObject* RaceHudLayout::Build(rl::World& world) {
     // The template has one root: the event system goes inside it.
     if (SceneObject* events = world.FindByName("EventSystem"); events && !events->transform.Parent())
         events->transform.SetParent(&root->transform);
+    // The pause panel navigates on the menus' own axes: a rebound steering key does not move it.
+    if (rl::EventSystem* es = rl::EventSystem::Current(world)) {
+        es->horizontalAxis = "UiHorizontal";
+        es->verticalAxis = "UiVertical";
+    }
     auto* hud = root->AddComponent<RaceUI>();
 
     BuildStartingGrid(*root, *hud);
