@@ -203,7 +203,9 @@ void MenuManager::OnUpdate() {
         else if (controlsPanel && controlsPanel->ActiveSelf()) Controls();
         else Back();
     }
-    RotateVehicle();
+    // A click on nothing clears the focus; keys and pads need it back, on the screen's first control.
+    if (rl::EventSystem* es = rl::EventSystem::Current(GetWorld()); es && !es->CurrentSelected()) SelectFirstOnScreen();
+        RotateVehicle();
     LerpStats();
 }
 

@@ -33,8 +33,9 @@ void Key(Json& events, double& t, const char* key) {
 }
 
 // From a fresh start at the menu: buy the second bike with the starting currency, choose it, pick
-// the first track, set lap knockout with one lap and one opponent, and race (the computer rides).
-// The results say which race it was; the currency is the start less the price plus the reward.
+// the first track, set a speed-trap race with one lap and one opponent, and race (the computer rides).
+// The results say which race it was; the currency is the start less the price plus the reward (every
+// place of a two-rider speed trap pays, so the reward is never zero).
 TEST(MenuFlow, BuyABikeChooseARaceAndLandInIt) {
     if (!rl::test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     rl::test::TempDir temp("rl-menu-flow");
@@ -48,7 +49,7 @@ TEST(MenuFlow, BuyABikeChooseARaceAndLandInIt) {
     Click(events, t, 510, 267);        // accept the confirmation
     Click(events, t, 500, 50);         // Choose (back to the main screen)
     Click(events, t, 190, 490);        // Play -> track selection (Harbour Coast)
-    Click(events, t, 1110, 560);       // race type + : LapKnockout
+    for (int i = 0; i < 3; ++i) Click(events, t, 1110, 560);  // race type + : LapKnockout, TimeTrial, SpeedTrap
     Click(events, t, 850, 500);        // laps 3 -> 2
     Click(events, t, 850, 500);        // laps 2 -> 1
     for (int i = 0; i < 3; ++i) Click(events, t, 850, 440);  // opponents 4 -> 1
@@ -65,14 +66,16 @@ TEST(MenuFlow, BuyABikeChooseARaceAndLandInIt) {
     std::ifstream in(dir / "results.json");
     Json r = Json::parse(in);
     EXPECT_EQ(r["scene"], "HarbourCoast");
-    EXPECT_EQ(r["raceType"], "LapKnockout");
+    EXPECT_EQ(r["raceType"], "SpeedTrap") << "the track's own race type is Circuit";
     EXPECT_TRUE(r["completed"].get<bool>());
     ASSERT_EQ(r["racers"].size(), 2u) << "the player and one opponent";
     for (const Json& racer : r["racers"])
         if (racer["player"].get<bool>()) {
             EXPECT_EQ(racer["vehicle"], "Kestrel 250");
         }
-    EXPECT_EQ(r["storedCurrency"].get<int>(), 1000 - 600 + r["reward"]["currency"].get<int>());
+    const int reward = r["reward"]["currency"].get<int>();
+    EXPECT_GT(reward, 0);
+    EXPECT_EQ(r["storedCurrency"].get<int>(), 1000 - 600 + reward);
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ SceneObject* VisualCopy(rl::World& world, const SceneObject& from, rl::Transform
         copy->castShadows = r->castShadows;
         copy->receiveShadows = r->receiveShadows;
     }
+    // What the race hides until it is needed (the rider's ragdoll) stays out of the garage.
     for (rl::Transform* c : from.transform.Children())
-        if (c->Object().Name() != "CoM") VisualCopy(world, c->Object(), &o->transform);
+        if (c->Object().Name() != "CoM" && c->Object().ActiveSelf()) VisualCopy(world, c->Object(), &o->transform);
     return o;
 }
 
@@ -213,7 +214,10 @@ void BuildGarage(rl::World& world, MenuManager& menu, const Json& catalogue, con
 
 BindingsPage* MenuLayout::AddBindingsPage(SceneObject& parent) {
     const Vector2 cardSize{1200, 560};
-    SceneObject* card = Box(parent, "ControlsCard", UiFactory::kPanelColor, {0.5f, 0.5f}, {0, 0}, cardSize);
+    // Opaque: the screen behind would show through the small key names.
+    rl::Color cardColor = UiFactory::kPanelColor;
+    cardColor.a = 1;
+    SceneObject* card = Box(parent, "ControlsCard", cardColor, {0.5f, 0.5f}, {0, 0}, cardSize);
     Box(*card, "Accent", UiFactory::kAccentColor, {0.5f, 1}, {0, -3}, {cardSize.x, 6});
     Label(*card, "ControlsTitle", "CONTROLS", 34, TextAnchor::MiddleCenter, {0.5f, 1}, {0, -30}, {900, 44});
     auto* page = card->AddComponent<BindingsPage>();
@@ -325,6 +329,11 @@ bool MenuLayout::Build(rl::World& world, const std::filesystem::path& assets) {
 
     // Always there: the screen title, the balance, the settings button.
     SceneObject* top = Box(*canvas, "TopBar", {0.04f, 0.05f, 0.07f, 0.85f}, {0.5f, 1}, {0, -36}, {1280, 72});
+    // Across the whole top edge at any UI scale.
+    if (auto* rt = top->GetComponent<rl::RectTransform>()) {
+        rt->SetAnchors({0, 1}, {1, 1});
+        rt->sizeDelta = {0, 72};
+    }
     menu->menuState.Reset(Label(*top, "ScreenTitle", "", 34, TextAnchor::MiddleLeft, {0, 0.5f}, {280, 0}, {500, 60}));
     menu->menuState->color = UiFactory::kAccentColor;
     menu->playerCurrency.Reset(Label(*top, "Currency", "", 30, TextAnchor::MiddleRight, {1, 0.5f}, {-380, 0}, {400, 60}));

@@ -99,6 +99,16 @@ TEST_F(MenuScene, KeysAloneReachEveryScreenAndBack) {
     EXPECT_TRUE(rl::SceneManager::Of(world).QuitRequested()) << "Escape on the main screen quits";
 }
 
+// A mouse click on nothing clears the focus; keys alone must still get it back.
+TEST_F(MenuScene, AnArrowBringsBackALostFocus) {
+    Tap(rl::KeyCode::DownArrow);
+    rl::EventSystem::Current(world)->SetSelected(nullptr);
+    Frames(1);
+    EXPECT_EQ(Selected(), "PlayButton");
+    Tap(rl::KeyCode::DownArrow);
+    EXPECT_EQ(Selected(), "BikesButton");
+}
+
 // The controls page by keys alone: a slot waits for the next key; a key another action uses is
 // warned about and taken only when pressed again; Escape keeps the old key and stays on the page;
 // each choice is stored at once, and reset puts every key back.
