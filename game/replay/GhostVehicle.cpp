@@ -11,6 +11,7 @@
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/replay/GhostStore.h"
+#include "game/replay/ReplayedBody.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -134,26 +135,9 @@ void GhostVehicle::SetVehicleStateFromReplayFrame(rl::Rigidbody* rigid, const rl
                                                   const rl::Vector3& Vel, const rl::Vector3& aVel, float Throttle, float Brake,
                                                   float Handbrake, float Steer, bool Stoppie, bool Wheelie, bool normalSpeed) {
     (void)Handbrake;  // not applied
-    if (rigid) {
-        // Kinematic: the ghost goes exactly where the lap went and nothing it meets pushes it.
-        rigid->isKinematic = true;
-        if (normalSpeed) {
-            rigid->MovePosition(Pos);
-            rigid->MoveRotation(Rot);
-        } else {
-            rigid->SetPosition(Pos);
-            rigid->SetRotation(Rot);
-        }
-        rigid->SetVelocity(Vel);
-        rigid->SetAngularVelocity(aVel);
-    }
-    if (controlHub* hub = myVehicle.Get()) {
-        hub->gas = Throttle;
-        hub->thang = Brake;
-        hub->Horizontal = Steer;
-        hub->bocduoi = Stoppie;
-        hub->bocdau = Wheelie;
-    }
+    // Kinematic: the ghost goes exactly where the lap went and nothing it meets pushes it.
+    if (rigid) ReplayedBody::Pose(*rigid, Pos, Rot, Vel, aVel, normalSpeed);
+    if (controlHub* hub = myVehicle.Get()) ReplayedBody::FeedInputs(*hub, Throttle, Brake, Steer, Stoppie, Wheelie);
 }
 
 }  // namespace Pelotan

@@ -10,6 +10,7 @@
 #include "game/hud/RaceUI.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
+#include "game/replay/ReplayedBody.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -183,26 +184,8 @@ void ReplayManager::SetVehicleStateFromReplayFrame(rl::Rigidbody* rigid, const r
                                                    float Handbrake, float Steer, bool Stoppie, bool Wheelie, bool normalSpeed) {
     (void)Handbrake;  // no bike of ours has one
     if (!rigid) return;
-    // Kinematic at every speed: the replayed body must be exactly where it was, not pushed by
-    // gravity, contacts or the bike's own forces between steps. A physics move at normal speed keeps
-    // the drawn motion smooth; other speeds jump.
-    rigid->isKinematic = true;
-    if (normalSpeed) {
-        rigid->MovePosition(Pos);
-        rigid->MoveRotation(Rot);
-    } else {
-        rigid->SetPosition(Pos);
-        rigid->SetRotation(Rot);
-    }
-    rigid->SetVelocity(Vel);
-    rigid->SetAngularVelocity(aVel);
-    if (auto* hub = rigid->GetComponent<controlHub>()) {
-        hub->gas = Throttle;
-        hub->thang = Brake;
-        hub->Horizontal = Steer;
-        hub->bocduoi = Stoppie;
-        hub->bocdau = Wheelie;
-    }
+    ReplayedBody::Pose(*rigid, Pos, Rot, Vel, aVel, normalSpeed);
+    if (auto* hub = rigid->GetComponent<controlHub>()) ReplayedBody::FeedInputs(*hub, Throttle, Brake, Steer, Stoppie, Wheelie);
 }
 
 void ReplayManager::SetMotorbikeChassisRotation(rl::SceneObject* chassis, const rl::Quaternion& rot) {
