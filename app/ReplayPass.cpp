@@ -59,6 +59,10 @@ rl::Json ReplayPass::Results() const {
     r["maxPositionError"] = replay->Reference().MaxPositionError();
     r["maxRotationError"] = replay->Reference().MaxRotationError();
     r["comparedPoses"] = replay->Reference().Compared();
+    // What the replayed bikes' physics reports (gauges, engine sound) against the race.
+    r["maxSpeedError"] = replay->Reference().MaxSpeedError();
+    r["meanEngineRpmError"] = replay->Reference().MeanEngineRpmError();
+    r["meanEngineRpm"] = replay->Reference().MeanEngineRpm();
     return r;
 }
 

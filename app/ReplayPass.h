@@ -16,7 +16,8 @@ public:
     // After every frame; raceEnded: the player's race is over.
     void AfterFrame(bool raceEnded);
     bool Done() const { return phase_ == Phase::Done; }
-    // frames, bytes, maxPositionError (m), maxRotationError (degrees).
+    // frames, bytes, maxPositionError (m), maxRotationError (degrees), comparedPoses; maxSpeedError
+    // (km/h), meanEngineRpmError and meanEngineRpm (of the race) of the replayed bikes' gauges.
     rl::Json Results() const;
 
 private:

@@ -29,13 +29,11 @@ void Rigidbody::OnDisable() {
 }
 
 Vector3 Rigidbody::Velocity() const { return state_->velocity; }
-void Rigidbody::SetVelocity(const Vector3& v) {
-    if (!isKinematic) state_->velocity = v;
-}
+// A kinematic body is not moved by its velocity (its moves and pose writes do that), but it reports
+// the velocity written to it: its wheels roll with it and readers see how fast it goes.
+void Rigidbody::SetVelocity(const Vector3& v) { state_->velocity = v; }
 Vector3 Rigidbody::AngularVelocity() const { return state_->angularVelocity; }
-void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (!isKinematic) state_->angularVelocity = w;
-}
+void Rigidbody::SetAngularVelocity(const Vector3& w) { state_->angularVelocity = w; }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     return state_->velocity + Vector3::Cross(state_->angularVelocity, worldPoint - WorldCenterOfMass());

@@ -35,7 +35,8 @@ public:
     // Swept against what it meets within a step (small, fast bodies that would pass through thin ground).
     bool continuousCollision = false;
 
-    // World-space velocities. Writes are ignored while kinematic.
+    // World-space velocities. A kinematic body is not moved by them but reports what was written
+    // (its wheels roll at that speed); it starts still when switched either way.
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& v);
     Vector3 AngularVelocity() const;

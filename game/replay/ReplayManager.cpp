@@ -97,7 +97,7 @@ void ReplayManager::RecordFrame() {
         const rl::Quaternion q = obj->transform.Rotation();
         r.vehicleState->Append(VehicleState(p, q, body ? body->Velocity() : rl::Vector3{}, body ? body->AngularVelocity() : rl::Vector3{},
                                             hub->gas, hub->thang, 0, hub->Horizontal, hub->bocduoi, hub->bocdau));
-        if (keepReference) reference_.Add(i, p, q);
+        if (keepReference) reference_.Add(i, p, q, hub->currentSpeed, hub->EngineRPM);
         if (rl::SceneObject* chassis = r.motorbikeChassis.Get(); chassis && r.motorbikeChassisState) {
             VehicleState c;
             c.Rotation = chassis->transform.LocalRotation();
@@ -128,6 +128,7 @@ void ReplayManager::ViewReplay() {
     DisableInputs();
     if (RaceManager::instance) RaceManager::instance->SwitchRaceState(RaceState::Replay);
     replayState = ReplayState::Playing;
+    gaugeWarmup_ = kGaugeWarmupSteps;
     if (CurrentFrame <= 2) {
         ResetRaceValues();
         teleportNext_ = true;
@@ -145,6 +146,7 @@ void ReplayManager::ResetRaceValues() {
 
 void ReplayManager::PlayFrame() {
     CheckPlayedPoses();
+    if (gaugeWarmup_ > 0) --gaugeWarmup_;
     CurrentFrame += PlaybackSpeed;
     if (CurrentFrame <= 2) AdjustPlaybackSpeed(1);
     // A fast reverse can overshoot the start; frame 0 is the earliest there is.
@@ -200,6 +202,8 @@ void ReplayManager::CheckPlayedPoses() {
         auto* body = obj->GetComponent<rl::Rigidbody>();
         reference_.Compare(i, shownFrame_[i], body ? body->Position() : obj->transform.Position(),
                            body ? body->Rotation() : obj->transform.Rotation());
+        // The bike physics has had one step on the frame shown: what its gauges read now.
+        if (auto* hub = racers[i].myVehicle.Get(); hub && gaugeWarmup_ == 0) reference_.CompareGauges(i, shownFrame_[i], hub->currentSpeed, hub->EngineRPM);
     }
 }
 
@@ -233,6 +237,7 @@ void ReplayManager::ExitReplay() {
 }
 
 void ReplayManager::ShowFrameNow() {
+    gaugeWarmup_ = kGaugeWarmupSteps;
     for (size_t i = 0; i < racers.size(); ++i) ApplyFrame(i, CurrentFrame, false);
     ReplayPercent = TotalFrames > 0 ? float(CurrentFrame) / float(TotalFrames) : 0;
 }

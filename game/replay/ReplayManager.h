@@ -92,6 +92,10 @@ private:
     std::vector<int> shownFrame_;  // per record: the frame its body was last posed to (-1: none)
     bool ceilingReached_ = false;
     bool teleportNext_ = false;     // the next frame jumps (start, loop, seek) instead of sweeping there
+    // After playback starts or jumps, the bike physics needs a few steps (the switch to kinematic,
+    // the gearbox finding its gear) before its gauges are worth comparing with the race.
+    static constexpr int kGaugeWarmupSteps = 25;
+    int gaugeWarmup_ = 0;
 };
 
 }  // namespace Pelotan

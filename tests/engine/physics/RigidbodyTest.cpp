@@ -219,15 +219,21 @@ TEST_F(RigidbodyTest, AKinematicMoveSweepsAndPushesADynamicBody) {
     EXPECT_NEAR(pusher->Position().y, 0.5f, 1e-5f);  // no gravity on a kinematic body
 }
 
-TEST_F(RigidbodyTest, KinematicBodiesIgnoreVelocityWritesAndStartStillWhenDynamicAgain) {
+TEST_F(RigidbodyTest, KinematicBodiesReportWrittenVelocityWithoutMovingAndStartStillWhenSwitched) {
     Rigidbody* rb = Box("b", {0, 50, 0});
     rb->useGravity = false;
     Steps(1);
     rb->SetVelocity({3, 0, 0});
     rb->isKinematic = true;
     Steps(1);
+    EXPECT_EQ(rb->Velocity(), Vector3::Zero()) << "switched to kinematic: still";
     rb->SetVelocity({4, 0, 0});
-    EXPECT_EQ(rb->Velocity(), Vector3::Zero());
+    rb->SetAngularVelocity({0, 1, 0});
+    Steps(3);
+    EXPECT_EQ(rb->Velocity(), Vector3(4, 0, 0)) << "reported as written";
+    EXPECT_EQ(rb->AngularVelocity(), Vector3(0, 1, 0));
+    EXPECT_NEAR(rb->Position().x, 0, 1e-6f) << "but only moves and pose writes move it";
+    EXPECT_EQ(rb->Rotation(), Quaternion::Identity());
     rb->isKinematic = false;
     Steps(1);
     EXPECT_EQ(rb->Velocity(), Vector3::Zero());

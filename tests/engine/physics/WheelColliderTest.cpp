@@ -165,6 +165,23 @@ TEST_F(WheelRigTest, LowSidewaysStiffnessSlidesWideOfTheGrippyLine) {
     EXPECT_GT(drift[1], drift[0] * 3) << "and slides sideways relative to its heading";
 }
 
+// A kinematic rig (a replayed bike) pushes nothing, but its wheels roll at the speed written to it.
+TEST_F(WheelRigTest, WheelsOfAKinematicBodyRollAtItsWrittenSpeed) {
+    BuildRig();
+    Steps(50);
+    body->isKinematic = true;
+    Steps(1);
+    for (float speed : {12.0f, -3.0f}) {
+        body->SetVelocity(body->GetTransform().Forward() * speed);
+        Steps(1);
+        for (auto* w : wheels) {
+            EXPECT_TRUE(w->IsGrounded());
+            EXPECT_NEAR(w->Rpm(), speed / w->radius * 60 / (2 * kPi), 0.01f) << speed;
+        }
+    }
+    EXPECT_NEAR(body->Position().z, 0, 1e-5f);
+}
+
 TEST_F(WheelRigTest, AnAirborneWheelSpinsFreelyAndReportsNotGrounded) {
     BuildRig(50);
     body->useGravity = false;
