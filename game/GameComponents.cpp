@@ -11,6 +11,7 @@
 #include "game/camera/camSwitcher.h"
 #include "game/camera/ChildCameraPosition.h"
 #include "game/camera/PlayerCamera.h"
+#include "game/hud/GhostGapUI.h"
 #include "game/hud/HudButton.h"
 #include "game/hud/HudInstaller.h"
 #include "game/hud/RaceUI.h"
@@ -97,6 +98,7 @@ void RegisterGameComponents() {
     r.Add<BindingsPage>("BindingsPage");
     r.Add<ReplayManager>("ReplayManager", ReplayManager::kExecutionPriority);
     r.Add<ReplayScrubber>("ReplayScrubber");
+    r.Add<GhostGapUI>("GhostGapUI");
     r.Add<GhostVehicle>("GhostVehicle");
     r.Add<CinematicCamera>("CinematicCamera");
     r.Add<OrbitAroundCamera>("OrbitAroundCamera");

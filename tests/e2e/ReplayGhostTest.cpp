@@ -15,6 +15,8 @@
 #include "engine/scene/LayerNames.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "engine/ui/Text.h"
+#include "game/hud/GhostGapUI.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/replay/GhostStore.h"
@@ -56,6 +58,11 @@ TEST(Replay, HeadlessReplayOfARaceIsFaithfulAndSmall) {
     EXPECT_GT(replay["comparedPoses"].get<size_t>(), size_t(frames) * racers);  // forwards and back
     EXPECT_LT(replay["maxPositionError"].get<double>(), 0.02) << replay.dump();
     EXPECT_LT(replay["maxRotationError"].get<double>(), 1.0) << replay.dump();
+    // The replayed bikes' physics reads the recorded motion: gauges and engine sound follow the race
+    // (the engine speed less closely: the race's wheelspin and gear changes are not recorded).
+    EXPECT_LT(replay["maxSpeedError"].get<double>(), 6.0) << replay.dump();
+    EXPECT_GT(replay["meanEngineRpm"].get<double>(), 3000.0) << replay.dump();
+    EXPECT_LT(replay["meanEngineRpmError"].get<double>(), 0.3 * replay["meanEngineRpm"].get<double>()) << replay.dump();
 }
 
 // A time trial on a real track, the computer riding; two laps and the stored ghost of the best.
@@ -120,9 +127,26 @@ TEST_F(Ghost, TheBestLapRidesAgainAsAGhostThatPassesThroughEverything) {
     auto stored = Pelotan::GhostStore::Load("HarbourCoast");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->FrameCount(), rider->vehicleState->FrameCount());
+    // Ten seconds on, the HUD shows the gap to the ghost at the player's place on the route: the two
+    // lap clocks' difference, plus the time the ghost took from the player's place to its own.
+    world.RunFor(10);
+    rl::SceneObject* gapText = world.FindByName("GhostGap");
+    ASSERT_TRUE(gapText);
+    auto* gap = gapText->GetComponent<Pelotan::GhostGapUI>();
+    ASSERT_TRUE(gap && gap->HasGap());
+    EXPECT_EQ(gapText->GetComponent<rl::Text>()->text, Pelotan::GhostGapUI::GapText(gap->CurrentGap()));
+    {
+        rl::SceneObject& me = player()->Object();
+        const rl::Vector3 forward = me.GetComponent<rl::Rigidbody>()->Velocity();
+        const float speed = forward.Magnitude();
+        ASSERT_GT(speed, 5);
+        const float ahead = rl::Vector3::Dot(body->Position() - me.GetComponent<rl::Rigidbody>()->Position(), forward / speed);
+        const float expected = player()->lapTimeCounter - float(rider->CurrentFrame) * 0.02f + ahead / speed;
+        EXPECT_NEAR(gap->CurrentGap(), expected, 0.15f) << "ghost " << ahead << " m ahead";
+    }
     // The ghost leaves at the end of its lap.
     rl::Ref<rl::SceneObject> gone(g);
-    world.RunFor(lapSeconds + 1);
+    world.RunFor(lapSeconds + 1 - 10);
     EXPECT_FALSE(gone);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/UiFactory.h"
+#include "game/hud/GhostGapUI.h"
 #include "game/hud/HudButton.h"
 #include "game/hud/ReplayScrubber.h"
 #include "game/hud/RaceUI.h"
@@ -170,6 +171,9 @@ void BuildRacePanel(SceneObject& root, RaceUI& hud) {
     warning->SetEnabled(false);
     r.wrongwayImage.Reset(warning);
     r.wrongwayText.Reset(Label(*panel, "WrongwayText", "", 48, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -150}, {420, 70}));
+
+    // The time trial's gap to the ghost, top centre (drift races use that place for their points).
+    Label(*panel, "GhostGap", "", 40, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -24}, {420, 56})->Object().AddComponent<GhostGapUI>();
 
     // Drift scoring, top centre (shown in drift races only).
     SceneObject* drift = Box(*panel, "DriftPanel", kStrip, {0.5f, 1}, {0.5f, 1}, {0, -20}, {420, 120});
