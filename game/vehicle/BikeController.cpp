@@ -116,6 +116,9 @@ void BikeController::OnPhysicsStep() {
     const float speed = body->Velocity().Magnitude();
     UpdateDragOrRestart(*body, speed);
     ReportSpeed(*hub, speed);
+    // A kinematic bike (the replay, the ghost) is posed by its recording: it only reports speed,
+    // engine speed and gear; pitch writes of the wheelie and stoppie would fight the recorded pose.
+    if (body->isKinematic) return;
     isReverseOn = hub->reverse;
     ApplyDrive(*hub, *front, *rear);
     float pitch = BodyAngles().x;
