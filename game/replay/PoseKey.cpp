@@ -89,27 +89,47 @@ void PoseKey::Decode() {
     rotation_ = UnpackRotation(rotationBits);
 }
 
-void PoseKey::Write(ByteWriter& w, const PoseKey* previous) const {
+namespace {
+// Millimetres covered between two keys at the mean of their velocities (units of 1 cm/s), in
+// integers so the writer and every reader predict exactly the same.
+int64_t Travel(int v0, int v1, int frames, int64_t stepMicros) {
+    return (int64_t(v0) + v1) * std::clamp(frames, 0, 1 << 20) * std::clamp<int64_t>(stepMicros, 0, 1'000'000) / 200000;
+}
+}  // namespace
+
+void PoseKey::Write(ByteWriter& w, const PoseKey* previous, int64_t stepMicros) const {
     w.VarU(uint64_t(previous ? frame - previous->frame : frame));
-    for (int i = 0; i < 3; ++i) w.VarI(previous ? int64_t(mm[i]) - previous->mm[i] : int64_t(mm[i]));
+    for (int i = 0; i < 3; ++i) w.VarI(previous ? int64_t(velocity[i]) - previous->velocity[i] : int64_t(velocity[i]));
+    for (int i = 0; i < 3; ++i) w.VarI(previous ? int64_t(spin[i]) - previous->spin[i] : int64_t(spin[i]));
+    for (int i = 0; i < 3; ++i) {
+        const int64_t predicted = previous ? previous->mm[i] + Travel(previous->velocity[i], velocity[i], frame - previous->frame, stepMicros) : 0;
+        w.VarI(int64_t(mm[i]) - predicted);
+    }
     for (int b = 0; b < 6; ++b) w.U8(uint8_t(rotationBits >> (8 * b)));
-    for (int i = 0; i < 3; ++i) w.I16(velocity[i]);
-    for (int i = 0; i < 3; ++i) w.I16(spin[i]);
 }
 
-PoseKey PoseKey::Read(ByteReader& r, const PoseKey* previous) {
+PoseKey PoseKey::Read(ByteReader& r, const PoseKey* previous, int64_t stepMicros, int format) {
     PoseKey k;
     uint64_t f = r.VarU();
-    k.frame = int(std::min<uint64_t>(f, uint64_t(INT32_MAX))) + (previous ? previous->frame : 0);
-    for (int i = 0; i < 3; ++i) {
-        int64_t v = r.VarI() + (previous ? previous->mm[i] : 0);
-        k.mm[i] = int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    k.frame = int(std::min<int64_t>(int64_t(std::min<uint64_t>(f, uint64_t(INT32_MAX))) + (previous ? previous->frame : 0), INT32_MAX));
+    auto clamp32 = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    auto clamp16 = [](int64_t v) { return int16_t(std::clamp<int64_t>(v, -32767, 32767)); };
+    if (format == 1) {
+        for (int i = 0; i < 3; ++i) k.mm[i] = clamp32(r.VarI() + (previous ? previous->mm[i] : 0));
+        k.rotationBits = 0;
+        for (int b = 0; b < 6; ++b) k.rotationBits |= uint64_t(r.U8()) << (8 * b);
+        for (int i = 0; i < 3; ++i) k.velocity[i] = r.I16();
+        for (int i = 0; i < 3; ++i) k.spin[i] = r.I16();
+    } else {
+        for (int i = 0; i < 3; ++i) k.velocity[i] = clamp16(r.VarI() + (previous ? previous->velocity[i] : 0));
+        for (int i = 0; i < 3; ++i) k.spin[i] = clamp16(r.VarI() + (previous ? previous->spin[i] : 0));
+        const int frames = previous ? k.frame - previous->frame : 0;
+        for (int i = 0; i < 3; ++i)
+            k.mm[i] = clamp32(r.VarI() + (previous ? previous->mm[i] + Travel(previous->velocity[i], k.velocity[i], frames, stepMicros) : 0));
+        k.rotationBits = 0;
+        for (int b = 0; b < 6; ++b) k.rotationBits |= uint64_t(r.U8()) << (8 * b);
     }
-    k.rotationBits = 0;
-    for (int b = 0; b < 6; ++b) k.rotationBits |= uint64_t(r.U8()) << (8 * b);
     k.rotationBits &= (1ull << 47) - 1;
-    for (int i = 0; i < 3; ++i) k.velocity[i] = r.I16();
-    for (int i = 0; i < 3; ++i) k.spin[i] = r.I16();
     k.Decode();
     return k;
 }

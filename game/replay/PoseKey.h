@@ -27,11 +27,14 @@ struct PoseKey {
 
     static PoseKey From(int frame, const rl::Vector3& position, const rl::Quaternion& rotation, const rl::Vector3& velocity,
                         const rl::Vector3& angularVelocity);
-    // Deltas against the previous key of the same chunk; absolute for a chunk's first key.
-    void Write(ByteWriter& w, const PoseKey* previous) const;
-    static PoseKey Read(ByteReader& r, const PoseKey* previous);
-
-    static constexpr size_t kFixedBytes = 18;  // rotation, velocity and spin
+    // Against the previous key of the same chunk; absolute for a chunk's first key. Format 2 (what
+    // Write writes): velocity and spin as changes, the position as its offset from where the two
+    // keys' mean velocity over the frames between them leads (a few centimetres, mostly one byte
+    // per axis). Format 1 (older stored ghosts): position changes and plain velocity and spin.
+    // stepMicros: the recording's physics step in microseconds.
+    void Write(ByteWriter& w, const PoseKey* previous, int64_t stepMicros) const;
+    static PoseKey Read(ByteReader& r, const PoseKey* previous, int64_t stepMicros, int format);
+    static constexpr int kFormat = 2;
 
 private:
     void Decode();

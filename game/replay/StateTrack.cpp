@@ -12,7 +12,7 @@ constexpr int kKeysPerChunk = 128;
 constexpr int kEventsPerChunk = 256;
 constexpr size_t kKeyChunkReserve = kKeysPerChunk * 26;
 constexpr size_t kEventChunkReserve = kEventsPerChunk * 4;
-constexpr uint8_t kFormatVersion = 1;
+constexpr uint8_t kFormatVersion = uint8_t(PoseKey::kFormat);  // 1: the older key form, still read
 constexpr char kMagic[4] = {'R', 'L', 'T', 'K'};
 // An input value moves this many 127ths, and at most every few frames, before a drift is stored;
 // throttle and brake going to or from zero (the bike physics and the brake light tell those apart)
@@ -83,8 +83,10 @@ size_t StateTrack::Bytes() const {
     return n;
 }
 
+int64_t StateTrack::StepMicros() const { return int64_t(std::lround(double(step_) * 1e6)); }
+
 bool StateTrack::Append(const VehicleState& state) {
-    if (full_) return false;
+    if (full_ || keyFormat_ != PoseKey::kFormat) return false;
     if (Bytes() >= settings_.maxBytes) {
         full_ = true;
         return false;
@@ -150,7 +152,7 @@ void StateTrack::EmitKey(const PoseKey& key) {
         // A chunk starts with the key the previous one ended on, so no segment spans two chunks
         // and any chunk decodes on its own.
         if (continued) {
-            lastKey_.Write(w, nullptr);
+            lastKey_.Write(w, nullptr, StepMicros());
             c.firstFrame = lastKey_.frame;
             c.count = 1;
         } else {
@@ -159,7 +161,7 @@ void StateTrack::EmitKey(const PoseKey& key) {
     }
     Chunk& c = keyChunks_.back();
     ByteWriter w{c.bytes};
-    key.Write(w, c.count > 0 ? &lastKey_ : nullptr);
+    key.Write(w, c.count > 0 ? &lastKey_ : nullptr, StepMicros());
     ++c.count;
     c.lastFrame = key.frame;
     lastKey_ = key;
@@ -200,11 +202,11 @@ void StateTrack::WriteInputs(int frame, const Inputs& in) {
     if (inputChunkIndex_ == int(inputChunks_.size()) - 1) inputChunkIndex_ = -1;
 }
 
-bool StateTrack::DecodeKeys(const Chunk& c, std::vector<PoseKey>& out) {
+bool StateTrack::DecodeKeys(const Chunk& c, std::vector<PoseKey>& out, int64_t stepMicros, int format) {
     out.clear();
     ByteReader r{c.bytes.data(), c.bytes.data() + c.bytes.size()};
     for (int i = 0; i < c.count; ++i) {
-        PoseKey k = PoseKey::Read(r, out.empty() ? nullptr : &out.back());
+        PoseKey k = PoseKey::Read(r, out.empty() ? nullptr : &out.back(), stepMicros, format);
         if (!r.ok || (!out.empty() && k.frame <= out.back().frame)) return false;
         out.push_back(k);
     }
@@ -237,7 +239,7 @@ const PoseSegment& StateTrack::SegmentAt(int frame) const {
     if (segmentValid_ && segment_.FirstFrame() <= frame && frame <= segment_.LastFrame()) return segment_;
     int index = LastStartingAtOrBefore(keyChunks_, frame);
     if (keyChunkIndex_ != index) {
-        DecodeKeys(keyChunks_[size_t(index)], keyCache_);  // our own bytes: they decode
+        DecodeKeys(keyChunks_[size_t(index)], keyCache_, StepMicros(), keyFormat_);  // our own bytes: they decode
         keyChunkIndex_ = index;
     }
     if (keyCache_.size() < 2) {
@@ -291,7 +293,7 @@ std::vector<uint8_t> StateTrack::Serialize() const {
     std::vector<uint8_t> out;
     ByteWriter w{out};
     for (char m : kMagic) w.U8(uint8_t(m));
-    w.U8(kFormatVersion);
+    w.U8(uint8_t(keyFormat_));
     uint32_t stepBits;
     std::memcpy(&stepBits, &step_, 4);
     for (int b = 0; b < 4; ++b) w.U8(uint8_t(stepBits >> (8 * b)));
@@ -328,7 +330,8 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
             error = "not a recording";
             return nullptr;
         }
-    if (r.U8() != kFormatVersion) {
+    const uint8_t version = r.U8();
+    if (version != 1 && version != kFormatVersion) {
         error = "unknown format version";
         return nullptr;
     }
@@ -343,6 +346,7 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
     }
     auto track = std::make_shared<StateTrack>(step);
     track->frames_ = int(frames);
+    track->keyFormat_ = version;
     for (std::vector<Chunk>* list : {&track->keyChunks_, &track->inputChunks_}) {
         uint64_t n = r.VarU();
         if (!r.ok || n == 0 || n > frames) {
@@ -373,7 +377,7 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
     for (size_t i = 0; i < track->keyChunks_.size(); ++i) {
         const Chunk& c = track->keyChunks_[i];
         std::vector<PoseKey> decoded;
-        if (!DecodeKeys(c, decoded) || (i == 0 && c.firstFrame != 0) ||
+        if (!DecodeKeys(c, decoded, track->StepMicros(), track->keyFormat_) || (i == 0 && c.firstFrame != 0) ||
             (i > 0 && (c.firstFrame != keys.back().frame || std::memcmp(decoded.front().mm, keys.back().mm, sizeof(keys.back().mm)) != 0))) {
             error = "damaged key chunk";
             return nullptr;

@@ -72,7 +72,8 @@ private:
     bool Fits(const PoseKey& candidate) const;
     void CountBytes();
 
-    static bool DecodeKeys(const Chunk& c, std::vector<PoseKey>& out);
+    static bool DecodeKeys(const Chunk& c, std::vector<PoseKey>& out, int64_t stepMicros, int format);
+    int64_t StepMicros() const;
     static bool DecodeInputs(const Chunk& c, std::vector<InputEvent>& out);
     const PoseSegment& SegmentAt(int frame) const;
     Inputs InputsAt(int frame) const;
@@ -83,6 +84,7 @@ private:
     int frames_ = 0;
     int keys_ = 0;
     bool full_ = false;
+    int keyFormat_ = PoseKey::kFormat;  // an older stored form is read, never added to
 
     std::vector<Chunk> keyChunks_;
     std::vector<Chunk> inputChunks_;

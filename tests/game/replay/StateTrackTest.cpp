@@ -225,3 +225,28 @@ TEST(StateTrack, ByteFormRoundTripsAndRefusesDamage) {
 }
 
 }  // namespace
+
+// A recording stored by the earlier form of the keys (a ghost saved before the current one) still
+// reads back: 200 frames of the slalom, within the recorder's tolerance; it is never added to.
+TEST(StateTrack, AnOlderStoredFormStillReads) {
+    const std::string hex =
+        "524c544b010ad7a33cc8010100c70107ad010000e80700ffbf91e6ff6fb80b00008403b5ff000005ff26a0e402009855bb31"
+        "c8e2c66fb80b00007801f2ff37ff94ff21b0b50200db05b232781c4370b80b000023feeaff46ff89002ae0890300c166d7c3"
+        "9fd9dc6fb80b000098fcb9ff3300f40024c0d10200fb433f4f65dedc6fb80b000028fffbffd9003f0021b0b50200a2167dcb"
+        "81244a70b80b00006402dcff9e0052ff11b09f0100ee27d0c442262b70b80b00005803bcff400010ff010000010500074000"
+        "000438fd49";
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    ASSERT_EQ(bytes[4], 1) << "the fixture is of the older form";
+    std::string error;
+    auto old = StateTrack::Deserialize(bytes, error);
+    ASSERT_TRUE(old) << error;
+    ASSERT_EQ(old->FrameCount(), 200);
+    for (int i = 0; i < 200; ++i) {
+        const VehicleState truth = Slalom(i), back = old->Sample(i);
+        EXPECT_LT((back.Position - truth.Position).Magnitude(), 0.0165f) << i;
+        EXPECT_LT(AngleDegrees(back.Rotation, truth.Rotation), 0.76f) << i;
+    }
+    EXPECT_FALSE(old->Append(Slalom(200)));
+    EXPECT_EQ(old->Serialize(), bytes) << "written back in its own form";
+}
