@@ -26,6 +26,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/GameComponents.h"
 #include "game/menu/DisplaySettings.h"
+#include "game/race/RaceManager.h"
 
 namespace redline {
 
@@ -232,6 +233,9 @@ int RunGame(const GameOptions& options) {
     const std::string firstTrack = tracks.empty() ? std::string() : tracks.front();
     // A player at a window starts in the menu; --scene and headless runs go straight to a race.
     const bool windowed = !options.headless && DisplayAvailable();
+    // Only someone at the keys can leave the starting grid; runs that ride or stop by themselves start at once.
+    const bool playerAtTheKeys = windowed && !options.autopilot && options.inputScript.empty() && options.frames < 0 && options.seconds < 0;
+    Pelotan::RaceManager::startingGridWaitsForPlayer = options.startingGrid || playerAtTheKeys;
     std::string scene = !options.scene.empty() ? options.scene : (windowed && scenes.SceneExists(kMenuScene) ? kMenuScene : firstTrack);
     if (scene.empty() || !scenes.SceneExists(scene)) {
         rl::Log::Error(rl::Str("There is no scene \"", scene, "\" (see --list-scenes)"));
@@ -240,6 +244,7 @@ int RunGame(const GameOptions& options) {
     scenes.LoadScene(scene);
     rl::Input& input = AddInput(world, options);
     RaceWatch watch(world, options.autopilot);
+    if (options.noMinimap) watch.HideMinimap();
     ReplayPass replay(world);
     Run run{world, input, watch, options, scene, options.replay ? &replay : nullptr};
     if (options.headless) return RunHeadless(run);

@@ -62,6 +62,10 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--fast-forward", o.fastForward,
                  "With --until-finish in a window: ride to the end of the player's race without drawing, as fast as "
                  "the computer allows, then draw from there on the real clock");
+    cli.add_flag("--no-minimap", o.noMinimap, "Race without the minimap (to measure what drawing it costs)");
+    cli.add_flag("--starting-grid", o.startingGrid,
+                 "Wait on the track's starting grid until Start Race is chosen, also in a scripted, timed or headless run "
+                 "(a player at a window always sees it)");
     cli.add_option("--results", o.results, "Write the race results as JSON to this file");
     cli.add_flag("--replay", o.replay,
                  "With --until-finish: once the results show, play the whole replay forwards and backwards; the results "

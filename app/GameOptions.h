@@ -39,6 +39,8 @@ struct GameOptions {
     bool fastForward = false;  // with untilFinish in a window: skip ahead undrawn until the race has ended
     std::string results;       // results JSON written at the end of the run
     bool replay = false;       // with untilFinish: then play the whole replay once (forwards, then backwards)
+    bool noMinimap = false;    // race without the minimap camera (to measure its cost)
+    bool startingGrid = false; // wait on the track's starting grid even in a scripted, timed or headless run
 };
 
 void AddOptions(CLI::App& cli, GameOptions& options);

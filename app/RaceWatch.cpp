@@ -4,6 +4,8 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "game/camera/CameraManager.h"
 #include "game/input/PlayerControl.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
@@ -29,6 +31,8 @@ Pelotan::Statistics* RaceWatch::Player() const {
 
 void RaceWatch::AfterFrame() {
     if (endedAt_ < 0 && PlayerRaceEnded()) endedAt_ = world_.time.gameTime;
+    if (hideMinimap_ && Pelotan::CameraManager::instance)
+        if (rl::Camera* map = Pelotan::CameraManager::instance->minimapCamera.Get()) map->SetEnabled(false);
     if (!autopilot_) return;
     if (Pelotan::Statistics* stats = Player()) {
         auto* control = stats->GetComponent<Pelotan::PlayerControl>();

@@ -21,6 +21,8 @@ public:
 
     // After every frame.
     void AfterFrame();
+    // Keeps the minimap camera off (--no-minimap, to measure what it costs).
+    void HideMinimap() { hideMinimap_ = true; }
     // The player has finished or been knocked out (in a time trial: has ridden the set laps).
     bool PlayerRaceEnded() const;
     // The player's race ended at least this much game time ago (as seen after a frame).
@@ -32,6 +34,7 @@ public:
 private:
     rl::World& world_;
     bool autopilot_;
+    bool hideMinimap_ = false;
     double endedAt_ = -1;  // game time of the first frame that saw the player's race ended
     // The player's racer, looked up again only once it is gone (a restart makes a new one).
     Pelotan::Statistics* Player() const;

@@ -49,6 +49,20 @@
 #include "game/vehicle/Ragdoll.h"
 #include "game/vehicle/RiderSway.h"
 #include "game/vehicle/controlHub.h"
+#include "game/camera/MinimapFollowTarget.h"
+#include "game/hud/GearDisplay.h"
+#include "game/hud/KphMphMeter.h"
+#include "game/hud/MinimapView.h"
+#include "game/hud/MphKph.h"
+#include "game/hud/RacerName.h"
+#include "game/hud/RacerPointer.h"
+#include "game/hud/RacingDisplayControl.h"
+#include "game/hud/RpmBar.h"
+#include "game/hud/Rpmmeter.h"
+#include "game/hud/SpeedBar.h"
+#include "game/hud/SpeedGearMeter.h"
+#include "game/hud/TextAlpha.h"
+#include "game/hud/WaypointArrow.h"
 
 namespace Pelotan {
 
@@ -103,6 +117,21 @@ void RegisterGameComponents() {
     r.Add<CinematicCamera>("CinematicCamera");
     r.Add<OrbitAroundCamera>("OrbitAroundCamera");
     r.Add<camSwitcher>("camSwitcher");
+    // The gauges, name tags, minimap markers, route arrow and blinking texts; the minimap follower.
+    r.Add<MphKph>("MphKph");
+    r.Add<SpeedGearMeter>("SpeedGearMeter");
+    r.Add<RacingDisplayControl>("RacingDisplayControl");
+    r.Add<SpeedBar>("SpeedBar");
+    r.Add<RpmBar>("RpmBar");
+    r.Add<KphMphMeter>("KphMphMeter");
+    r.Add<Rpmmeter>("Rpmmeter");
+    r.Add<GearDisplay>("GearDisplay");
+    r.Add<RacerName>("RacerName");
+    r.Add<RacerPointer>("RacerPointer");
+    r.Add<WaypointArrow>("WaypointArrow");
+    r.Add<TextAlpha>("TextAlpha");
+    r.Add<MinimapFollowTarget>("MinimapFollowTarget");
+    r.Add<MinimapView>("MinimapView");
 }
 
 }  // namespace Pelotan

@@ -22,10 +22,12 @@ public:
     Color DrawColor() const { return Multiply(color, tint); }
     // Fills geometry in screen pixels; the base draws nothing.
     virtual void Populate(UiGeometry& out) const { (void)out; }
-    // Geometry with the effects (shadow, outline) of this object applied.
+    // Geometry turned by the object's rotation about z (counter-clockwise for positive angles,
+    // about the pivot), with the effects (shadow, outline) of this object applied.
     void Build(UiGeometry& out) const;
 
 protected:
+    void Rotate(UiGeometry& out) const;
     template <class T>
     static void DescribeGraphic(FieldTable<T>& f) {
         f.Add("color", &Graphic::color).Add("raycastTarget", &Graphic::raycastTarget);

@@ -5,6 +5,8 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
@@ -19,6 +21,21 @@ namespace {
 
 void Show(const rl::Ref<rl::SceneObject>& panel, bool shown) {
     if (panel) panel->SetActive(shown);
+}
+
+// Keys and pads reach the grid's start control at once while the grid waits; once the race leaves
+// the grid nothing of it stays selected (the respawn key is also the UI's submit).
+void FocusGridStart(rl::World& world, const rl::Ref<rl::SceneObject>& panel, bool waiting) {
+    rl::EventSystem* events = rl::EventSystem::Current(world);
+    if (!events || !panel) return;
+    rl::SceneObject* selected = events->CurrentSelected();
+    const bool onGrid = selected && selected->transform.IsChildOf(panel->transform);
+    if (!waiting) {
+        if (onGrid) events->SetSelected(nullptr);
+        return;
+    }
+    if (selected) return;
+    if (rl::Button* start = panel->GetComponentInChildren<rl::Button>()) events->SetSelected(&start->Object());
 }
 
 void SetAlpha(rl::Graphic& g, float alpha) {
@@ -129,6 +146,7 @@ void RaceUI::UpdateUIPanels() {
     if (!race) return;
     const RaceState s = race->_raceState;
     Show(startingGridPanel, s == RaceState::StartingGrid);
+    FocusGridStart(GetWorld(), startingGridPanel, s == RaceState::StartingGrid && race->showStartingGrid && RaceManager::startingGridWaitsForPlayer);
     Show(racePanel, s == RaceState::Racing);
     Show(pausePanel, s == RaceState::Paused);
     Show(failRacePanel, s == RaceState::KnockedOut);

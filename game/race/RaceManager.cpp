@@ -9,6 +9,7 @@
 namespace Pelotan {
 
 RaceManager* RaceManager::instance = nullptr;
+bool RaceManager::startingGridWaitsForPlayer = false;
 
 void RaceManager::Describe(rl::FieldTable<RaceManager>& f) {
     f.Add("aiDifficulty", &RaceManager::aiDifficulty)

@@ -27,6 +27,10 @@ class RaceManager : public rl::Component {
     RL_COMPONENT(RaceManager)
 public:
     static RaceManager* instance;
+    // Whether a track's starting grid waits for the player's start. The app sets it for a player at
+    // a window; without anyone at the keys (headless, autopilot, scripted or timed runs, tests) a
+    // race goes straight to the countdown.
+    static bool startingGridWaitsForPlayer;
     static constexpr const char* kRaceCompletedText = "RACE COMPLETED";
 
     AiDifficulty aiDifficulty = AiDifficulty::Custom;
@@ -105,6 +109,8 @@ public:
     static int SetValue(int val, int otherVal);
     void SetRacerPreferences();
     void LoadRacerNames();
+    // A copy of a minimap marker template pointed at the racer.
+    void PointAt(rl::SceneObject& pointerTemplate, rl::SceneObject& racer);
     static std::string ReplaceString(std::string stringValue, const std::string& toRemove);
 
     // ---- flow ----

@@ -8,6 +8,8 @@
 #include "game/ai/OpponentControl.h"
 #include "game/camera/CameraManager.h"
 #include "game/hud/RaceUI.h"
+#include "game/hud/RacerName.h"
+#include "game/hud/RacerPointer.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
@@ -95,7 +97,7 @@ void RaceManager::SpawnRacers() {
     if (RaceUI::instance) RaceUI::instance->RefreshInRaceStandings();
     SetRacerPreferences();
 
-    if (showStartingGrid) {
+    if (showStartingGrid && startingGridWaitsForPlayer) {
         if (CameraManager::instance) CameraManager::instance->ActivateStartingGridCamera();
         return;
     }
@@ -141,7 +143,7 @@ void RaceManager::SetRacerPreferences() {
 
         if (obj.CompareTag("Player")) {
             if (assignPlayerName) racer->racerDetails.racerName = playerName;
-            // Once racer pointers exist, the player's pointer is made here when pointers are shown.
+            if (showRacerPointers && playerPointer) PointAt(*playerPointer, obj);
             continue;
         }
 
@@ -150,9 +152,19 @@ void RaceManager::SetRacerPreferences() {
             racer->racerDetails.racerName = opponentNamesList[pick];
             opponentNamesList.erase(opponentNamesList.begin() + std::ptrdiff_t(pick));
         }
-        // Once name tags and racer pointers exist, the opponent's tag and pointer are made here when they are shown.
+        if (showRacerNames && racerName) {
+            if (auto* tag = GetWorld().Instantiate(*racerName)->GetComponent<RacerName>()) {
+                tag->target.Reset(&obj);
+                tag->Initialize();
+            }
+        }
+        if (showRacerPointers && opponentPointer) PointAt(*opponentPointer, obj);
         if (auto* driver = obj.GetComponent<OpponentControl>()) driver->SetDifficulty(aiDifficulty);
     }
+}
+
+void RaceManager::PointAt(SceneObject& pointerTemplate, SceneObject& racer) {
+    if (auto* pointer = GetWorld().Instantiate(pointerTemplate)->GetComponent<RacerPointer>()) pointer->target.Reset(&racer);
 }
 
 void RaceManager::LoadRacerNames() {

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
+#include "game/hud/WaypointArrow.h"
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/replay/GhostStore.h"
@@ -109,7 +110,9 @@ void GhostVehicle::StartGhost() {
         if (auto* t = o.GetComponent<TimeTrialConfig>()) world.Destroy(t);
         for (rl::AudioSource* a : o.GetComponents<rl::AudioSource>()) a->mute = true;
         if (o.GetComponent<rl::ParticleSystem>()) o.SetActive(false);
-        // Once they exist, the waypoint arrow and wheel effects are switched off and brake lights removed here.
+        // The arrow object is the player's; the ghost must not turn it.
+        if (auto* arrow = o.GetComponent<WaypointArrow>()) arrow->SetEnabled(false);
+        // Once they exist, the wheel effects are switched off and brake lights removed here.
         for (rl::Transform* c : o.transform.Children()) self(self, c->Object());
     };
     walk(walk, root);

@@ -8,14 +8,19 @@
 #include "engine/core/World.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/LayerNames.h"
 #include "game/GameComponents.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/MinimapFollowTarget.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/RaceManager.h"
 #include "game/race/WaypointCircuit.h"
 
 // Every shipped track loads and has what a race needs: route nodes in order under the route
 // parent, the grid behind the first node, the finish line after the last one, checkpoints and
-// speed traps, and the race controller.
+// speed traps, the race controller, and the cameras and templates of the HUD's grid, minimap, tags
+// and route arrow.
 TEST(TrackStructure, EveryTrackHasWhatARaceNeeds) {
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
@@ -71,5 +76,32 @@ TEST(TrackStructure, EveryTrackHasWhatARaceNeeds) {
         ASSERT_TRUE(race->spawnpointContainer) << name;
         for (rl::Transform* slot : race->spawnpointContainer->transform.Children())
             EXPECT_LT(rl::Vector3::Dot(slot->Position() - line, lineFwd), 0) << name << " " << slot->Object().Name();
+
+        // The grid view before the race, the minimap camera over the road (drawing its layer only,
+        // which every other view leaves out), the tags, markers and route arrow.
+        EXPECT_TRUE(race->showStartingGrid) << name;
+        EXPECT_TRUE(race->racerName && race->playerPointer && race->opponentPointer) << name;
+        EXPECT_NE(world.FindByName("WaypointArrow"), nullptr) << name;
+        Pelotan::CameraManager* cameras = nullptr;
+        for (rl::SceneObject* o : world.AllObjects())
+            if (auto* m = o->GetComponent<Pelotan::CameraManager>()) cameras = m;
+        ASSERT_TRUE(cameras) << name;
+        ASSERT_TRUE(cameras->startingGridCamera && cameras->minimapCamera && cameras->playerCamera) << name;
+        const int minimapLayer = 1 << rl::LayerNames::Instance().NameToLayer("Minimap");
+        rl::Camera* map = cameras->minimapCamera.Get();
+        EXPECT_EQ(map->cullingMask, minimapLayer) << name;
+        EXPECT_TRUE(map->orthographic) << name;
+        auto* follow = map->GetComponent<Pelotan::MinimapFollowTarget>();
+        ASSERT_TRUE(follow) << name;
+        EXPECT_TRUE(follow->followPosition) << name;
+        for (const auto& node : nodes) EXPECT_GT(follow->height, node->transform.Position().y + 30) << name;
+        for (rl::SceneObject* o : world.AllObjects())
+            for (rl::Camera* c : o->GetComponents<rl::Camera>())
+                if (c != map) {
+                    EXPECT_EQ(c->cullingMask & minimapLayer, 0) << name << " " << o->Name();
+                }
+        bool road = false;
+        for (rl::SceneObject* o : world.AllObjects()) road |= o->Name() == "MinimapRoad" && o->Layer() == rl::LayerNames::Instance().NameToLayer("Minimap");
+        EXPECT_TRUE(road) << name;
     }
 }

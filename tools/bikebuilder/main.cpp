@@ -9,6 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameComponents.h"
+#include "tools/bikebuilder/BikeDash.h"
 #include "tools/bikebuilder/BikeModel.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
                 break;
             }
             if (variant.contains("tag")) root->SetTag(variant["tag"].get<std::string>());
+            if (variant.value("dash", false)) bikebuilder::AddDash(world, *root);
             rl::Json doc = rl::SceneFile::SaveTemplate(*root);
             // Racer components the variant adds, written as they appear in template files.
             for (rl::Json c : variant.value("components", rl::Json::array())) {

@@ -1,5 +1,6 @@
 #include "tools/hudbuilder/RaceHudLayout.h"
 
+#include "tools/hudbuilder/GaugeLayout.h"
 #include "tools/hudbuilder/MenuLayout.h"
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/hud/HudButton.h"
 #include "game/hud/ReplayScrubber.h"
 #include "game/hud/RaceUI.h"
+#include "game/hud/TextAlpha.h"
 
 namespace Pelotan {
 
@@ -171,6 +173,7 @@ void BuildRacePanel(SceneObject& root, RaceUI& hud) {
     warning->SetEnabled(false);
     r.wrongwayImage.Reset(warning);
     r.wrongwayText.Reset(Label(*panel, "WrongwayText", "", 48, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -150}, {420, 70}));
+    r.wrongwayText->Object().AddComponent<TextAlpha>();  // blinks while it shows
 
     // The time trial's gap to the ghost, top centre (drift races use that place for their points).
     Label(*panel, "GhostGap", "", 40, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -24}, {420, 56})->Object().AddComponent<GhostGapUI>();
@@ -189,6 +192,9 @@ void BuildRacePanel(SceneObject& root, RaceUI& hud) {
     d.silverPoints->color = kSilver;
     d.bronzePoints->color = kBronze;
     d.driftStatus.Reset(Label(*panel, "DriftStatus", "", 32, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 44}));
+
+    GaugeLayout::AddSpeedometer(*panel);
+    GaugeLayout::AddMinimap(*panel);
 
     // For the pointer only: the riding keys would otherwise select it as a navigation start, and the
     // respawn key (the UI's Submit too) would then pause the race as well.

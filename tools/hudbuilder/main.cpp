@@ -1,4 +1,5 @@
-// hudbuilder [assets dir]: writes Resources/HUD/RaceHUD.json, Scenes/Menu.json and the tracks' preview
+// hudbuilder [assets dir]: writes Resources/HUD/RaceHUD.json, the name tag and minimap marker templates
+// (Resources/HUD/RacerName.json, PlayerPointer.json, OpponentPointer.json), Scenes/Menu.json and the tracks' preview
 // pictures (Menu/Previews); run it after the track and bike builders.
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "game/GameComponents.h"
 #include "tools/hudbuilder/MenuLayout.h"
 #include "tools/hudbuilder/RaceHudLayout.h"
+#include "tools/hudbuilder/TagTemplates.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) rl::Resources::SetAssetsRoot(argv[1]);
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     if (!Pelotan::MenuLayout::AddLivery(*hud, assets)) return 1;
     std::filesystem::create_directories(assets / "Resources" / "HUD");
     if (!rl::SceneFile::WriteFile(rl::SceneFile::SaveTemplate(*hud), assets / "Resources" / "HUD" / "RaceHUD.json")) return 1;
+
+    if (!Pelotan::TagTemplates::Write(assets)) return 1;
 
     rl::World menuWorld(true);
     if (!Pelotan::MenuLayout::Build(menuWorld, assets)) return 1;

@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SceneEnvironment.h"
 #include "engine/scene/LayerNames.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/CinematicCamera.h"
+#include "game/camera/MinimapFollowTarget.h"
 #include "game/camera/OrbitAroundCamera.h"
 #include "game/camera/camSwitcher.h"
 #include "game/race/Checkpoint.h"
@@ -102,7 +104,21 @@ public:
             r->SetSharedMaterial(mat);
             r->castShadows = m.name != "terrain" && m.name != "road" && m.name != "lines" && m.name != "water";
             if (m.collider) o->AddComponent<rl::MeshCollider>()->meshAsset.path = meshFolder_ + "/" + m.name + ".obj";
+            if (m.name == "road") MinimapRoad(*track, r->mesh);
         }
+    }
+
+    // The road again, flat-coloured on the layer only the minimap camera draws.
+    void MinimapRoad(SceneObject& track, const std::shared_ptr<rl::Mesh>& mesh) {
+        SceneObject* o = world_.CreateObject("MinimapRoad", &track.transform);
+        o->SetLayer(Layer("Minimap"));
+        auto* r = o->AddComponent<rl::MeshRenderer>();
+        r->mesh = mesh;
+        auto mat = std::make_shared<rl::Material>(d_.sceneName + " Minimap Road", rl::ShaderKind::Unlit);
+        mat->SetColor({0.80f, 0.81f, 0.84f, 1});
+        r->SetSharedMaterial(mat);
+        r->castShadows = false;
+        r->receiveShadows = false;
     }
 
     SceneObject* Route() {
@@ -169,6 +185,16 @@ public:
         tt->transform.SetRotation(Quaternion::Euler(0, g_.gridSlots.back().yaw, 0));
         race->timeTrialStartPoint = tt;
         if (common.contains("playerTemplate")) race->playerCar = rl::Resources::LoadTemplate(common["playerTemplate"].get<std::string>());
+        // Name tags and minimap markers copied for each racer.
+        auto hudTemplate = [&](const char* key, rl::Ref<SceneObject>& slot) {
+            if (!common.contains(key)) return;
+            const std::string name = common[key].get<std::string>();
+            slot = rl::Resources::LoadTemplate(name);
+            if (!slot) error += "no template " + name + " (run the HUD builder first)\n";
+        };
+        hudTemplate("racerNameTemplate", race->racerName);
+        hudTemplate("playerPointerTemplate", race->playerPointer);
+        hudTemplate("opponentPointerTemplate", race->opponentPointer);
         for (auto& name : common.value("opponentTemplates", Json::array())) {
             SceneObject* proto = rl::Resources::LoadTemplate(name.get<std::string>());
             if (proto) race->opponentCars.push_back(proto);
@@ -191,9 +217,16 @@ public:
         auto camera = [](SceneObject* o, bool enabled) {
             auto* c = o->AddComponent<rl::Camera>();
             c->farClipPlane = 1500;
+            c->cullingMask = WorldViewMask();
             c->SetEnabled(enabled);
             return c;
         };
+        // The cameras the shared objects brought (the player camera) see the world only, too.
+        for (SceneObject* o : world_.AllObjects())
+            for (rl::Camera* c : o->GetComponents<rl::Camera>()) c->cullingMask &= WorldViewMask();
+        rl::Camera* grid = StartingGridCamera(camera);
+        rl::Camera* minimap = MinimapCamera();
+        if (SceneObject* player = world_.FindByName("PlayerCamera")) RouteArrow(*player);
         SceneObject* cine = Root("CinematicCamera");
         rl::Camera* cinematic = camera(cine, false);
         cine->AddComponent<Pelotan::CinematicCamera>()->CameraPositionsParent = viewpoints;
@@ -209,10 +242,88 @@ public:
         rig->SetActive(false);
         for (SceneObject* o : world_.AllObjects())
             if (auto* manager = o->GetComponent<Pelotan::CameraManager>()) {
+                manager->startingGridCamera = grid;
+                manager->minimapCamera = minimap;
                 manager->cinematicCamera = cinematic;
                 manager->orbitCamera = orbit;
                 manager->switcherRig = rig;
             }
+    }
+
+    // Every view of the world leaves out the minimap's layer.
+    static int WorldViewMask() {
+        const int minimap = rl::LayerNames::Instance().NameToLayer("Minimap");
+        return minimap < 0 ? -1 : ~(1 << minimap);
+    }
+
+    // Ahead of the grid and to the right of it, looking back at the racers on their slots.
+    template <class MakeCamera>
+    rl::Camera* StartingGridCamera(MakeCamera& camera) {
+        if (g_.gridSlots.empty()) return nullptr;
+        rl::Vector3 centre;
+        for (const Placement& s : g_.gridSlots) centre = centre + s.position;
+        centre = centre * (1.0f / float(g_.gridSlots.size()));
+        const Placement& pole = g_.gridSlots.front();
+        const Quaternion heading = Quaternion::Euler(0, pole.yaw, 0);
+        const rl::Vector3 at = pole.position + heading * rl::Vector3{4.5f, 3.2f, 11};
+        SceneObject* o = Root("StartingGridCamera");
+        o->SetTag(rl::Camera::kMainViewTag);
+        o->transform.SetPosition(at);
+        o->transform.SetRotation(Quaternion::LookRotation(centre + rl::Vector3{0, 0.6f, 0} - at));
+        rl::Camera* c = camera(o, false);
+        c->fieldOfView = 50;
+        return c;
+    }
+
+    // The arrow the player's bike turns towards its next route node: low in the chase view, under
+    // the bike, seen from above. Active in the scene, so the bike's arrow driver finds it; it hides it until the
+    // race starts.
+    void RouteArrow(SceneObject& camera) {
+        SceneObject* arrow = world_.CreateObject("WaypointArrow", &camera.transform);
+        arrow->transform.SetLocalPosition({0, -0.5f, 1.6f});
+        auto mat = std::make_shared<rl::Material>("Waypoint Arrow", rl::ShaderKind::Unlit);
+        mat->SetColor({1.0f, 0.62f, 0.08f, 1});
+        auto part = [&](const std::string& name, rl::Vector3 pos, rl::Vector3 scale, float yaw) {
+            SceneObject* o = world_.CreateObject(name, &arrow->transform);
+            o->transform.SetLocalPosition(pos);
+            o->transform.SetLocalRotation(Quaternion::Euler(0, yaw, 0));
+            o->transform.SetLocalScale(scale);
+            auto* r = o->AddComponent<rl::MeshRenderer>();
+            r->mesh = rl::PrimitiveMeshes::ByName("Cube");
+            r->SetSharedMaterial(mat);
+            r->castShadows = false;
+            r->receiveShadows = false;
+        };
+        part("Shaft", {0, 0, -0.06f}, {0.07f, 0.03f, 0.2f}, 0);
+        part("HeadLeft", {-0.05f, 0, 0.07f}, {0.045f, 0.03f, 0.17f}, 40);
+        part("HeadRight", {0.05f, 0, 0.07f}, {0.045f, 0.03f, 0.17f}, -40);
+    }
+
+    // Straight down from above the highest road, orthographic, drawing only the minimap layer (the
+    // flat road and the racers' markers) into the HUD's minimap corner; it follows the player.
+    rl::Camera* MinimapCamera() {
+        float top = -1e9f, bottom = 1e9f;
+        for (const Placement& n : g_.routeNodes) top = std::max(top, n.position.y), bottom = std::min(bottom, n.position.y);
+        if (g_.routeNodes.empty()) top = bottom = 0;
+        const float height = top + 60;
+        SceneObject* o = Root("MinimapCamera");
+        o->transform.SetPosition({0, height, 0});
+        o->transform.SetRotation(Quaternion::Euler(90, 0, 0));
+        auto* c = o->AddComponent<rl::Camera>();
+        c->orthographic = true;
+        c->orthographicSize = 110;
+        c->nearClipPlane = 1;
+        c->farClipPlane = height - bottom + 30;
+        c->cullingMask = 1 << Layer("Minimap");
+        c->clearFlags = rl::CameraClearFlags::SolidColor;
+        c->backgroundColor = {0.10f, 0.14f, 0.12f, 1};
+        c->depth = 10;
+        c->rect = {0.016f, 0.028f, 0.172f, 0.306f};
+        c->SetEnabled(false);
+        auto* follow = o->AddComponent<Pelotan::MinimapFollowTarget>();
+        follow->height = height;
+        follow->followPosition = true;
+        return c;
     }
 
     void Environment() {

@@ -148,7 +148,9 @@ TEST_F(RaceFlow, PausingDuringTheCountdownFreezesItAndResumingContinues) {
 TEST_F(RaceFlow, PauseIsIgnoredOnTheGridAndAfterTheFinish) {
     FixtureTrack t;
     t.race->showStartingGrid = true;
+    RaceManager::startingGridWaitsForPlayer = true;  // someone at the keys, so the grid holds
     t.StartAndSpawn();
+    RaceManager::startingGridWaitsForPlayer = false;
     t.race->PauseRace();
     EXPECT_EQ(t.race->_raceState, RaceState::StartingGrid);
     EXPECT_EQ(t.world.time.timeScale, 1);

@@ -12,6 +12,8 @@
 #include "game/GameComponents.h"
 #include "engine/EngineComponents.h"
 #include "game/ai/OpponentControl.h"
+#include "game/hud/RacerName.h"
+#include "game/hud/RacerPointer.h"
 #include "game/race/DataLoader.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
@@ -486,14 +488,58 @@ TEST_F(RaceSetup, MissingNamesResourceIsReportedAndTemplateNamesStay) {
     }
 }
 
-TEST_F(RaceSetup, TheCountdownStartsUnlessTheStartingGridIsShown) {
-    for (bool grid : {false, true}) {
+// The grid holds the race only where someone can press its start: otherwise the countdown runs.
+TEST_F(RaceSetup, TheCountdownStartsUnlessTheStartingGridIsShownToAPlayer) {
+    struct Case {
+        bool grid, playerAtTheKeys, started;
+    };
+    for (Case c : {Case{false, true, true}, Case{true, true, false}, Case{true, false, true}}) {
+        RaceManager::startingGridWaitsForPlayer = c.playerAtTheKeys;
         FixtureTrack t;
-        t.race->showStartingGrid = grid;
+        t.race->showStartingGrid = c.grid;
         t.StartAndSpawn();
         t.Run(8);
-        EXPECT_EQ(t.race->raceStarted, !grid) << grid;
-        EXPECT_EQ(t.race->_raceState, grid ? RaceState::StartingGrid : RaceState::Racing) << grid;
+        EXPECT_EQ(t.race->raceStarted, c.started) << c.grid << c.playerAtTheKeys;
+        EXPECT_EQ(t.race->_raceState, c.started ? RaceState::Racing : RaceState::StartingGrid) << c.grid << c.playerAtTheKeys;
+    }
+    RaceManager::startingGridWaitsForPlayer = false;
+}
+
+// Set-up copies the shipped templates: a name tag over every opponent, riding on it, and a minimap
+// marker over every racer (the player's own kind for the player); each switch leaves its kind out.
+TEST_F(RaceSetup, NameTagsAndMarkersAreMadeFromTheTemplatesWhenShown) {
+    struct Case {
+        bool names, pointers;
+    };
+    for (Case c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
+        FixtureTrack t;
+        t.race->racerName = rl::Resources::LoadTemplate("HUD/RacerName");
+        t.race->playerPointer = rl::Resources::LoadTemplate("HUD/PlayerPointer");
+        t.race->opponentPointer = rl::Resources::LoadTemplate("HUD/OpponentPointer");
+        ASSERT_TRUE(t.race->racerName && t.race->playerPointer && t.race->opponentPointer) << "the HUD builder's templates";
+        t.race->showRacerNames = c.names;
+        t.race->showRacerPointers = c.pointers;
+        t.StartAndSpawn();
+        const int opponents = CountOpponents(t);
+        ASSERT_GE(opponents, 2);
+        int tags = 0;
+        for (RacerName* tag : t.world.FindObjectsOfType<RacerName>()) {
+            ++tags;
+            ASSERT_TRUE(tag->target);
+            EXPECT_FALSE(tag->target->CompareTag("Player"));
+            EXPECT_EQ(tag->GetTransform().Parent(), &tag->target->transform);
+            EXPECT_EQ(tag->target_stats.Get(), tag->target->GetComponent<Statistics>());
+            EXPECT_TRUE(tag->player && tag->player->CompareTag("Player"));
+        }
+        EXPECT_EQ(tags, c.names ? opponents : 0);
+        int players = 0, others = 0;
+        for (RacerPointer* p : t.world.FindObjectsOfType<RacerPointer>()) {
+            ASSERT_TRUE(p->target);
+            (p->target->CompareTag("Player") ? players : others) += 1;
+            EXPECT_EQ(p->Object().Name().starts_with("PlayerPointer"), p->target->CompareTag("Player"));
+        }
+        EXPECT_EQ(players, c.pointers ? 1 : 0);
+        EXPECT_EQ(others, c.pointers ? opponents : 0);
     }
 }
 
