@@ -172,6 +172,7 @@ int RunWindowed(Run& run) {
         run.world.RemoveService<rl::Renderer>();
         return -1;
     }
+    renderer->timePhases = options.frameSplit;
     rl::UiRenderer::AttachTo(run.world, *renderer);
     rl::WindowLoop loop(run.world, *window, *renderer);
     // When a scene's first frame has been drawn and shown (noted as the next frame begins), for timing
@@ -224,6 +225,8 @@ int RunGame(const GameOptions& options) {
     OpenStore(options);
     if (!WriteRacePreferences(options)) return 2;
     Pelotan::DisplaySettings::ApplyStored();
+    // The command line's render scale wins over the stored one for this run.
+    if (options.renderScale > 0) rl::QualitySettings::SetRenderScale(float(options.renderScale));
 
     rl::World world;
     // Sound only with a window; headless runs (tests, CI) use the silent device.

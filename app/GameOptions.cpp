@@ -39,6 +39,12 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (Alt+Enter toggles)");
     cli.add_option("--quality", o.quality, "Graphics quality: Low, Medium or High")
         ->check(CLI::IsMember({"Low", "Medium", "High"}));
+    cli.add_option("--render-scale", o.renderScale,
+                   "Draw the world at this fraction (0.5..1) of the window's size and scale it up (default: the stored RenderScale, or 1)")
+        ->check(CLI::Range(0.5, 1.0));
+    cli.add_flag("--frame-split", o.frameSplit,
+                 "Windowed: log the frames' cost per phase (shadow, opaque, transparent, UI, upscale, swap); each phase "
+                 "then waits for the GPU, so frames are a little slower");
     cli.add_option("--input-script", o.inputScript, "Play timed input events from a JSON file (reproducible runs)");
     cli.add_flag("--list-vehicles", o.listVehicles, "Print the bike templates' names (values of PlayerVehicle) and exit");
     cli.add_flag("--list-scenes", o.listScenes, "Print the track scene names, first track first, and exit");

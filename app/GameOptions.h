@@ -24,6 +24,8 @@ struct GameOptions {
     int height = 720;
     bool fullscreen = false;
     std::string quality;       // "Low", "Medium" or "High" (empty: the engine's default)
+    double renderScale = -1;   // 0.5..1: the world drawn at this fraction of the window (-1: the stored "RenderScale")
+    bool frameSplit = false;   // log where the windowed frames' time goes (waits for the GPU at each phase)
     bool listVehicles = false;
     bool listScenes = false;
 

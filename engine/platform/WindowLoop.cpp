@@ -1,5 +1,6 @@
 #include "engine/platform/WindowLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -33,9 +34,48 @@ bool WindowLoop::Step(bool skipDrawing) {
     if (skipDrawing) return true;
     renderer_.RenderFrame(world_);
     ++frames_;
-    lastFrameMs_ = double(NowMicros() - now) * 1e-3;
-    seconds_ += lastFrameMs_ * 1e-3;
     return true;
+}
+
+void WindowLoop::Record(int64_t start, int64_t swapStart, int64_t end) {
+    lastFrameMs_ = double(end - start) * 1e-3;
+    seconds_ += lastFrameMs_ * 1e-3;
+    if (firstDrawn_ < 0) firstDrawn_ = start;
+    if (start - firstDrawn_ < 1000000) return;
+    settledMs_.push_back(lastFrameMs_);
+    const RenderStats& s = renderer_.Stats();
+    phaseSums_.shadowMs += s.shadowMs;
+    phaseSums_.opaqueMs += s.opaqueMs;
+    phaseSums_.transparentMs += s.transparentMs;
+    phaseSums_.overlayMs += s.overlayMs;
+    phaseSums_.upscaleMs += s.upscaleMs;
+    phaseSums_.shadowCasters += s.shadowCasters;
+    phaseSums_.shadowCastersRedrawn += s.shadowCastersRedrawn;
+    phaseSums_.drawCalls += s.drawCalls;
+    swapSums_ += double(end - swapStart) * 1e-3;
+}
+
+void WindowLoop::LogSummary() const {
+    if (frames_ == 0 || seconds_ <= 0) return;
+    Log::Info(Str("Drew ", frames_, " frames, ", seconds_ * 1000.0 / double(frames_),
+                  " ms per frame on average (whole frames, presenting included)"));
+    if (settledMs_.empty()) return;
+    std::vector<double> sorted = settledMs_;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double ms : sorted) sum += ms;
+    const double n = double(sorted.size());
+    Log::Info(Str("After the first second: ", sorted.size(), " frames, mean ", sum / n, " ms, median ", sorted[sorted.size() / 2],
+                  " ms, worst ", sorted.back(), " ms, ", std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > 33.0; }),
+                  " frames over 33 ms; per frame ", double(phaseSums_.drawCalls) / n, " draw calls, ",
+                  double(phaseSums_.shadowCasters) / n, " shadow casters of which ", double(phaseSums_.shadowCastersRedrawn) / n,
+                  " drawn"));
+    if (!renderer_.timePhases) return;
+    const RenderStats& p = phaseSums_;
+    double drawn = p.shadowMs + p.opaqueMs + p.transparentMs + p.overlayMs + p.upscaleMs + swapSums_;
+    Log::Info(Str("Frame split after the first second, ms per frame: shadow ", p.shadowMs / n, ", opaque ", p.opaqueMs / n,
+                  ", transparent ", p.transparentMs / n, ", UI ", p.overlayMs / n, ", upscale ", p.upscaleMs / n, ", swap ",
+                  swapSums_ / n, ", rest (game, culling, events) ", (sum - drawn) / n));
 }
 
 int WindowLoop::Run(const WindowLoopSettings& s) {
@@ -46,6 +86,7 @@ int WindowLoop::Run(const WindowLoopSettings& s) {
     while (limit < 0 || int64_t(frames_) < limit) {
         if (s.seconds >= 0 && world_.time.runTime >= s.seconds) break;
         const bool skip = s.fastForward && s.fastForward();
+        const int64_t start = NowMicros();
         if (!Step(skip)) break;
         const bool stop = s.stopWhen && s.stopWhen();
         if (skip) {
@@ -61,11 +102,13 @@ int WindowLoop::Run(const WindowLoopSettings& s) {
             if (!renderer_.ReadPixels(rgba, w, h) || !ImageFile::WritePng(s.screenshot, rgba, w, h)) return 1;
             Log::Info(Str("Screenshot of frame ", frames_, " written to ", s.screenshot));
         }
+        const int64_t swapStart = NowMicros();
         window_.SwapBuffers();
+        // A frame drawn after skipped ones started its clock afresh; only whole drawn frames count.
+        if (!skip) Record(start, swapStart, NowMicros());
         if (stop) break;
     }
-    if (frames_ > 0 && seconds_ > 0)
-        Log::Info(Str("Drew ", frames_, " frames, ", seconds_ * 1000.0 / double(frames_), " ms per frame on average"));
+    LogSummary();
     return 0;
 }
 

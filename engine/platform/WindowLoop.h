@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
 
 namespace rl {
 
-class Renderer;
 class Window;
 class World;
 
@@ -39,9 +41,16 @@ public:
 
     // Drawn frames.
     uint64_t Frames() const { return frames_; }
-    // Real time spent in the frames so far, for the average frame time.
+    // Real time spent in the frames run through Run so far: whole frames, from reading the events
+    // to the end of presenting.
     double Seconds() const { return seconds_; }
     double LastFrameMs() const { return lastFrameMs_; }
+    // Whole-frame times of the drawn frames that started after the first second (start-up and the
+    // first loads left out), in order.
+    const std::vector<double>& SettledFrameMs() const { return settledMs_; }
+    // The renderer's per-phase times summed over those frames, and the time spent presenting.
+    const RenderStats& SettledPhaseSums() const { return phaseSums_; }
+    double SettledSwapMs() const { return swapSums_; }
 
 private:
     World& world_;
@@ -51,6 +60,13 @@ private:
     double seconds_ = 0;
     double lastFrameMs_ = 0;
     int64_t previous_ = -1;
+    int64_t firstDrawn_ = -1;
+    std::vector<double> settledMs_;
+    RenderStats phaseSums_;
+    double swapSums_ = 0;
+
+    void Record(int64_t start, int64_t swapStart, int64_t end);
+    void LogSummary() const;
 };
 
 }  // namespace rl

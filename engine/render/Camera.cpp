@@ -23,7 +23,8 @@ void Camera::Describe(FieldTable<Camera>& f) {
         .Add("rect", &Camera::rect)
         .Add("cullingMask", &Camera::cullingMask)
         .Add("clearFlags", &Camera::clearFlags)
-        .Add("backgroundColor", &Camera::backgroundColor);
+        .Add("backgroundColor", &Camera::backgroundColor)
+        .Add("renderShadows", &Camera::renderShadows);
 }
 
 Camera* Camera::Current() { return current; }
@@ -138,6 +139,7 @@ void Camera::CopyFrom(const Camera& o) {
     clearFlags = o.clearFlags;
     backgroundColor = o.backgroundColor;
     skyMaterial = o.skyMaterial;
+    renderShadows = o.renderShadows;
     aspect_ = o.aspect_;
 }
 

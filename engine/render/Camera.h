@@ -42,6 +42,7 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     std::shared_ptr<RenderTexture> targetTexture;  // none: the screen
     std::shared_ptr<Material> skyMaterial;         // none: the world's sky (RenderSettings)
+    bool renderShadows = true;                     // false: the sun's shadows are left out (cheap views)
 
     // The camera that is drawing right now (during OnWillRenderObject), or none.
     static Camera* Current();

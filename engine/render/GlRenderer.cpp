@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GlShadowMap.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -35,57 +37,50 @@ bool RendersInSoftware() {
 
 }  // namespace
 
+bool GlRenderer::ReachedByLights(const Bounds& b, const std::vector<Light*>& lights) {
+    for (const Light* l : lights) {
+        Vector3 p = l->GetTransform().Position();
+        Vector3 nearest{std::clamp(p.x, b.center.x - b.extents.x, b.center.x + b.extents.x),
+                        std::clamp(p.y, b.center.y - b.extents.y, b.center.y + b.extents.y),
+                        std::clamp(p.z, b.center.z - b.extents.z, b.center.z + b.extents.z)};
+        if ((nearest - p).SqrMagnitude() < l->range * l->range) return true;
+    }
+    return false;
+}
+
+Bounds GlRenderer::ItemBounds(const DrawItem& d) {
+    if (d.chunk >= 0 && d.mesh && size_t(d.chunk) < d.mesh->Chunks().size()) return d.mesh->Chunks()[size_t(d.chunk)].bounds.Transformed(d.model);
+    return d.owner ? d.owner->WorldBounds() : Bounds{};
+}
+
 bool GlRenderer::IsSoftwareRenderer(const std::string& glRenderer) {
     return glRenderer.find("llvmpipe") != std::string::npos || glRenderer.find("softpipe") != std::string::npos;
 }
 
-// The multisampled screen image; resolved into the window at the end of the frame.
+// The screen image when it is multisampled or drawn at a reduced size; resolved and scaled into the
+// window at the end of the frame.
 struct GlRenderer::Target {
     GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0, samples = 0;
-    ~Target() {
+    GLuint resolveFbo = 0, resolveColor = 0;  // multisampled and reduced: resolved here, then scaled
+    int width = 0, height = 0, samples = 0;   // the drawn size
+    int windowWidth = 0, windowHeight = 0;
+    void Release() {
         if (!GlContext::Alive()) return;
         if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (color) glDeleteRenderbuffers(1, &color);
-        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+        GLuint buffers[3] = {color, depth, resolveColor};
+        for (GLuint b : buffers)
+            if (b) glDeleteRenderbuffers(1, &b);
+        fbo = color = depth = resolveFbo = resolveColor = 0;
     }
-};
-
-struct GlRenderer::ShadowMap {
-    GLuint fbo = 0, texture = 0;
-    int size = 0;
-    ~ShadowMap() {
-        if (!GlContext::Alive()) return;
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (texture) glDeleteTextures(1, &texture);
-    }
-    void Ensure(int wanted) {
-        if (size == wanted && fbo) return;
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (texture) glDeleteTextures(1, &texture);
-        size = wanted;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-    }
+    ~Target() { Release(); }
 };
 
 GlRenderer::GlRenderer()
     : software_(RendersInSoftware()),
       shaders_(std::make_unique<ShaderLibrary>(software_ ? 1 : 4)),
       screen_(std::make_unique<Target>()),
-      shadow_(std::make_unique<ShadowMap>()) {
+      shadow_(std::make_unique<GlShadowMap>()) {
     if (software_) {
         // Every sample is shaded on the CPU there: multisampling alone halves the frame rate.
         static bool told = false;
@@ -107,34 +102,76 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Ready() const { return shaders_->AllValid(); }
 
-void GlRenderer::EnsureScreenTarget(int width, int height, int samples) {
+void GlRenderer::EnsureScreenTarget(int width, int height, int samples, float scale) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(samples, 0, int(maxSamples));
+    const int drawnWidth = std::max(1, int(std::lround(float(width) * scale)));
+    const int drawnHeight = std::max(1, int(std::lround(float(height) * scale)));
+    const bool reduced = drawnWidth != width || drawnHeight != height;
     Target& t = *screen_;
-    if (t.width == width && t.height == height && t.samples == samples && (t.fbo || samples == 0)) return;
-    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
-    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-    t.fbo = t.color = t.depth = 0;
-    t.width = width, t.height = height, t.samples = samples;
-    // Without multisampling the window's own buffers serve: no copy at the end of the frame.
-    if (samples == 0) return;
-    glGenRenderbuffers(1, &t.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    if (t.windowWidth == width && t.windowHeight == height && t.width == drawnWidth && t.height == drawnHeight &&
+        t.samples == samples && (t.fbo || (samples == 0 && !reduced)))
+        return;
+    t.Release();
+    t.windowWidth = width, t.windowHeight = height;
+    t.width = drawnWidth, t.height = drawnHeight, t.samples = samples;
+    // Without multisampling at full size the window's own buffers serve: no copy at the end of the frame.
+    if (samples == 0 && !reduced) return;
+    auto storage = [&](GLuint& buffer, GLenum format) {
+        glGenRenderbuffers(1, &buffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, drawnWidth, drawnHeight);
+        else glRenderbufferStorage(GL_RENDERBUFFER, format, drawnWidth, drawnHeight);
+    };
+    storage(t.color, GL_RGBA8);
+    storage(t.depth, GL_DEPTH24_STENCIL8);
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error(Str("The ", width, "x", height, " screen image with ", samples, " samples could not be made; drawing straight to the window"));
-        glDeleteFramebuffers(1, &t.fbo);
-        t.fbo = 0;
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete && samples > 0 && reduced) {
+        // A multisampled image resolves only at its own size; the scaling is a second copy.
+        glGenRenderbuffers(1, &t.resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawnWidth, drawnHeight);
+        glGenFramebuffers(1, &t.resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.resolveColor);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
+    if (!complete) {
+        Log::Error(Str("The ", drawnWidth, "x", drawnHeight, " screen image with ", samples,
+                       " samples could not be made; drawing straight to the window at full size"));
+        t.Release();
+        t.width = width, t.height = height;
+    }
+}
+
+void GlRenderer::PresentScreenTarget(int width, int height) {
+    const Target& t = *screen_;
+    if (!t.fbo) return;
+    double start = PhaseMark();
+    glDisable(GL_SCISSOR_TEST);
+    GLuint read = t.fbo;
+    if (t.resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.resolveFbo);
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        read = t.resolveFbo;
+    }
+    const bool scaled = t.width != width || t.height != height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    stats_.upscaleMs += PhaseMark() - start;
+}
+
+double GlRenderer::PhaseMark() const {
+    if (!timePhases) return 0;
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void GlRenderer::RenderFrame(World& world) {
@@ -142,7 +179,7 @@ void GlRenderer::RenderFrame(World& world) {
     ++frame_;
     Drawable::SetRenderedFrame(frame_);
     int w = Screen::Width(), h = Screen::Height();
-    EnsureScreenTarget(w, h, software_ ? 0 : QualitySettings::EffectiveMsaa());
+    EnsureScreenTarget(w, h, software_ ? 0 : QualitySettings::EffectiveMsaa(), QualitySettings::RenderScale());
 
     glBindFramebuffer(GL_FRAMEBUFFER, screen_->fbo);
     glViewport(0, 0, w, h);
@@ -155,18 +192,19 @@ void GlRenderer::RenderFrame(World& world) {
     std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture != nullptr; });
     for (Camera* c : cameras) DrawCamera(world, *c);
 
-    if (screen_->fbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    PresentScreenTarget(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    double overlays = PhaseMark();
     DrawOverlays(w, h);
+    stats_.overlayMs += PhaseMark() - overlays;
+    // Kept shadow maps of cameras gone for a while are let go.
+    for (auto it = kept_.begin(); it != kept_.end();)
+        it = frame_ - it->second.lastUsed > StillCasters::kForgetFrames ? kept_.erase(it) : std::next(it);
     // One sample of what a settled frame costs, for reading frame rates.
     if (frame_ == kStatsFrame)
         Log::Info(Str("Frame ", frame_, ": ", stats_.drawCalls, " draw calls, ", stats_.triangles, " triangles in view, ",
-                      stats_.shadowCasters, " shadow casters, ", stats_.cameras, " cameras"));
+                      stats_.shadowCasters, " shadow casters (", stats_.shadowCastersRedrawn, " drawn this frame), ",
+                      stats_.cameras, " cameras, ", stats_.tinySkipped, " items under ", kMinDrawnPixels, " pixels left out"));
 }
 
 void GlRenderer::DrawOverlays(int width, int height) {
@@ -194,9 +232,13 @@ void GlRenderer::RenderCamera(World& world, Camera& camera) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
     bool hadShadow = shadowValid_;
     Matrix4x4 lvp = lightViewProj_;
+    uint32_t shadowTexture = shadowTexture_;
+    int viewport[4] = {viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
     DrawCamera(world, camera);
     shadowValid_ = hadShadow;
     lightViewProj_ = lvp;
+    shadowTexture_ = shadowTexture;
+    std::copy_n(viewport, 4, viewport_);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(fbo));
 }
 
@@ -204,10 +246,13 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
     Camera* previous = Camera::Current();
     Camera::SetCurrent(&camera);
     CameraView view;
-    SceneCuller::Cull(world, camera, frame_, view, Reach());
+    SceneCuller::Cull(world, camera, frame_, view, camera.renderShadows ? Reach() : ShadowReach{});
     ++stats_.cameras;
 
-    DrawShadows(view);
+    double shadowStart = PhaseMark();
+    if (camera.renderShadows) DrawShadows(view, camera);
+    else shadowValid_ = false;
+    stats_.shadowMs += PhaseMark() - shadowStart;
 
     GLuint fbo = screen_->fbo;
     if (camera.targetTexture) {
@@ -218,6 +263,14 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
         }
     }
     Camera::PixelRect r = camera.GetPixelRect();
+    if (!camera.targetTexture && screen_->windowWidth > 0 && screen_->width != screen_->windowWidth) {
+        // The screen image is drawn smaller than the window: the same part of it, scaled.
+        const float sx = float(screen_->width) / float(screen_->windowWidth);
+        const float sy = float(screen_->height) / float(screen_->windowHeight);
+        int x1 = int(std::lround(float(r.x + r.width) * sx)), y1 = int(std::lround(float(r.y + r.height) * sy));
+        r.x = int(std::lround(float(r.x) * sx)), r.y = int(std::lround(float(r.y) * sy));
+        r.width = x1 - r.x, r.height = y1 - r.y;
+    }
     if (r.width <= 0 || r.height <= 0) {
         Camera::SetCurrent(previous);
         return;
@@ -243,13 +296,17 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
     glCullFace(GL_BACK);
     glFrontFace(invertCulling ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
+    double opaqueStart = PhaseMark();
     DrawItems(world, view, view.opaque, false, camera);
     // The sky after the opaque world, at the far plane behind the depth test: only the pixels it
     // shows are shaded.
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(world, camera, view);
+    double transparentStart = PhaseMark();
+    stats_.opaqueMs += transparentStart - opaqueStart;
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(world, view, view.transparent, true, camera);
+    stats_.transparentMs += PhaseMark() - transparentStart;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -258,27 +315,36 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
 
 ShadowReach GlRenderer::Reach() const {
     ShadowReach reach = ShadowReach::FromQuality();
-    if (!software_ || reach.resolution <= 0) return reach;
+    if (reach.resolution <= 0) return reach;
+    // The map moves in steps, so the still casters' part of it can be kept between steps.
+    reach.snap = reach.distance / kShadowSnapFraction;
+    if (!software_) return reach;
     // Every shadow texel is filled on the CPU there: a smaller, nearer map, and no casters under two
     // texels wide (they leave at most a faint dot).
     reach.resolution = std::min(reach.resolution, kSoftwareShadowResolution);
     reach.distance = std::min(reach.distance, kSoftwareShadowDistance);
     reach.minCasterSize = 2 * reach.distance / float(reach.resolution);
+    reach.snap = reach.distance / kShadowSnapFraction;
     return reach;
 }
 
-void GlRenderer::DrawShadows(const CameraView& view) {
+void GlRenderer::DrawShadows(const CameraView& view, const Camera& camera) {
     shadowValid_ = false;
     Light* sun = view.sun;
     if (!sun || sun->shadows == LightShadows::None || view.shadowReach.resolution <= 0 || view.shadowCasters.empty()) return;
-    shadow_->Ensure(view.shadowReach.resolution);
     lightViewProj_ = view.lightViewProj;
+    const int size = view.shadowReach.resolution;
+    std::vector<const DrawItem*> still, moving;
+    still_.Split(view.shadowCasters, frame_, still, moving);
+    // Small moving parts (spokes, levers, clamps, fingers) leave shadows inside their bike's and
+    // rider's: they are left out of the map, which is redrawn for them every frame.
+    moving.erase(std::remove_if(moving.begin(), moving.end(),
+                                [](const DrawItem* d) { return ItemBounds(*d).extents.Magnitude() * 2 < kMinMovingCasterSize; }),
+                 moving.end());
+    stats_.shadowCasters += int(view.shadowCasters.size());
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_->fbo);
-    glViewport(0, 0, shadow_->size, shadow_->size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -288,14 +354,49 @@ void GlRenderer::DrawShadows(const CameraView& view) {
     ShaderProgram& p = shaders_->ShadowDepth();
     p.Use();
     p.SetMatrix("uLightViewProj", lightViewProj_);
-    for (const DrawItem& d : view.shadowCasters) {
-        p.SetMatrix("uModel", d.model);
-        DrawnMesh(d).DrawSubMesh(d.subMesh, d.chunk);
-        ++stats_.drawCalls;
-        ++stats_.shadowCasters;
+
+    KeptShadow& kept = kept_[&camera];
+    kept.lastUsed = frame_;
+    if (!kept.map) kept.map = std::make_unique<GlShadowMap>();
+    if (!still.empty()) {
+        const uint64_t signature = StillCasters::Signature(still, lightViewProj_) ^ uint64_t(size);
+        if (kept.map->Ensure(size) || kept.signature != signature) {
+            glBindFramebuffer(GL_FRAMEBUFFER, kept.map->Framebuffer());
+            glViewport(0, 0, size, size);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(still);
+            kept.signature = signature;
+        }
+    }
+    if (moving.empty()) {
+        shadowTexture_ = kept.map->Texture();
+    } else {
+        shadow_->Ensure(size);
+        if (still.empty()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow_->Framebuffer());
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.map->Framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_->Framebuffer());
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow_->Framebuffer());
+        }
+        glViewport(0, 0, size, size);
+        DrawCasters(moving);
+        shadowTexture_ = shadow_->Texture();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowValid_ = true;
+}
+
+void GlRenderer::DrawCasters(const std::vector<const DrawItem*>& casters) {
+    ShaderProgram& p = shaders_->ShadowDepth();
+    for (const DrawItem* d : casters) {
+        p.SetMatrix("uModel", d->model);
+        DrawnMesh(*d).DrawSubMesh(d->subMesh, d->chunk);
+        ++stats_.drawCalls;
+        ++stats_.shadowCastersRedrawn;
+    }
 }
 
 void GlRenderer::SetSceneUniforms(World& world, ShaderProgram& p, const CameraView& view, const Camera& camera) {
@@ -327,17 +428,27 @@ void GlRenderer::SetSceneUniforms(World& world, ShaderProgram& p, const CameraVi
     int fogMode = !s.fog ? 0 : (s.fogMode == FogMode::Linear ? 1 : (s.fogMode == FogMode::Exponential ? 2 : 3));
     p.SetInt("uFogMode", fogMode);
     p.SetVector3("uFogColor", Linear(s.fogColor));
-    p.SetVector3("uFogParams", {s.fogDensity, s.fogStartDistance, s.fogEndDistance});
+    // Fog thick enough that what lies at the draw distance has almost faded out: nothing pops in.
+    float density = s.fogDensity;
+    if (s.fog && s.fogMode == FogMode::ExponentialSquared)
+        density = std::max(density, kFogLeftAtDrawDistance / std::max(1.0f, QualitySettings::Current().drawDistance));
+    p.SetVector3("uFogParams", {density, s.fogStartDistance, s.fogEndDistance});
 }
 
 void GlRenderer::SetMaterialUniforms(ShaderProgram& p, const Material& m) {
     for (auto& [name, c] : m.Colors()) p.SetColor(name, c);
     for (auto& [name, f] : m.Floats()) p.SetFloat(name, f);
     for (auto& [name, v] : m.Vectors()) p.SetVector4(name, v.x, v.y, v.z, v.w);
-    Vector4 st = m.Vectors().count("_MainTex_ST") ? m.Vectors().at("_MainTex_ST") : Vector4{1, 1, 0, 0};
+    // Tiling and offset may come from a material file, where four numbers read as a colour.
+    Vector4 st = m.Vectors().count("_MainTex_ST") || m.Colors().count("_MainTex_ST") ? m.GetVector("_MainTex_ST") : Vector4{1, 1, 0, 0};
     p.SetVector4("_MainTex_ST", st.x, st.y, st.z, st.w);
     auto tex = m.GetTexture("_MainTex");
     p.SetTexture("_MainTex", (tex ? tex : Texture::White())->GlId(), 0);
+    if (m.shader == ShaderKind::Sky) {
+        auto clouds = m.GetTexture("_CloudTex");
+        p.SetTexture("_CloudTex", (clouds ? clouds : Texture::White())->GlId(), 3);
+        if (!clouds) p.SetFloat("_Clouds", 0);
+    }
     if (m.shader == ShaderKind::Reflective) {
         auto refl = m.GetTexture("_ReflectionTex");
         p.SetTexture("_ReflectionTex", (refl ? refl : Texture::White())->GlId(), 2);
@@ -372,10 +483,25 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
     ShaderProgram* current = nullptr;
     std::vector<ShaderProgram*> prepared;
     const int lights = view.lights.empty() ? 0 : ShaderLibrary::kPointLights;
+    // Pixels per metre at one metre's distance: parts that would cover less than a pixel are not drawn.
+    const float pixelsPerRadian = camera.orthographic ? 0.0f
+                                  : float(viewport_[3]) / (2.0f * std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f));
     for (const DrawItem& d : items) {
+        if (pixelsPerRadian > 0 && d.distance > kTinyCheckDistance &&
+            ItemBounds(d).extents.Magnitude() * 2 * pixelsPerRadian < kMinDrawnPixels * d.distance) {
+            ++stats_.tinySkipped;
+            continue;
+        }
         ShaderKind kind = d.material->shader;
         bool shadowed = shadowValid_ && d.owner && d.owner->receiveShadows;
-        ShaderProgram& p = shaders_->For(kind, lights | (shadowed ? ShaderLibrary::kShadows : 0));
+        // Point and spot lights are worked out only for what they reach.
+        const int lit = lights && ReachedByLights(ItemBounds(d), view.lights) ? ShaderLibrary::kPointLights : 0;
+        // Where every pixel is shaded on the CPU, matte one-sided surfaces are lit per vertex; not
+        // under point or spot lights, whose pools of light are smaller than a big triangle.
+        const bool vertexLit =
+            software_ && lit == 0 && !d.twoSided && d.material->GetFloat("_Glossiness") <= kVertexLitMaxGlossiness;
+        ShaderProgram& p = shaders_->For(kind, lit | (shadowed ? ShaderLibrary::kShadows : 0) |
+                                                   (vertexLit ? ShaderLibrary::kVertexLit : 0));
         if (!p.Valid()) continue;
         if (&p != current) {
             current = &p;
@@ -387,10 +513,10 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
             SetSceneUniforms(world, p, view, camera);
             p.SetInt("uParticle", (kind == ShaderKind::Particles || kind == ShaderKind::ParticlesAdditive) ? 1 : 0);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadow_->texture : 0);
+            glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTexture_ : 0);
             p.SetInt("uShadowMap", 1);
             p.SetMatrix("uLightViewProj", lightViewProj_);
-            p.SetFloat("uShadowTexel", shadowValid_ ? 1.0f / float(shadow_->size) : 0.0f);
+            p.SetFloat("uShadowTexel", shadowValid_ ? 1.0f / float(std::max(1, view.shadowReach.resolution)) : 0.0f);
             p.SetFloat("uShadowStrength", view.sun ? std::clamp(view.sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
         }
         if (transparent) {

@@ -2,9 +2,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneCuller.h"
+#include "engine/render/StillCasters.h"
 
 namespace rl {
 
@@ -12,11 +16,14 @@ class ShaderLibrary;
 class ShaderProgram;
 class Material;
 class Mesh;
+class GlShadowMap;
+class Light;
 struct DrawItem;
 
 // Draws the world with OpenGL 3.3 into the current context's window: the sun's shadow map,
-// render-texture cameras, screen cameras (into a multisampled image resolved into the window, or
-// straight into the window without multisampling), then overlays.
+// render-texture cameras, screen cameras (into a multisampled or reduced-size image resolved and
+// scaled into the window, or straight into the window without either), then overlays at full size.
+// Still shadow casters are drawn once into a kept map per camera; only moving ones every frame.
 // Lighting is done in linear space and written back gamma-encoded.
 class GlRenderer : public Renderer {
 public:
@@ -35,16 +42,27 @@ public:
 
 private:
     struct Target;
-    struct ShadowMap;
+    // A camera's map of still casters and what it shows.
+    struct KeptShadow {
+        std::unique_ptr<GlShadowMap> map;
+        uint64_t signature = 0;
+        uint64_t lastUsed = 0;
+    };
     void DrawCamera(World& world, Camera& camera);
-    void DrawShadows(const CameraView& view);
+    void DrawShadows(const CameraView& view, const Camera& camera);
+    void DrawCasters(const std::vector<const DrawItem*>& casters);
+    static Bounds ItemBounds(const DrawItem& d);
+    static bool ReachedByLights(const Bounds& b, const std::vector<Light*>& lights);
+    // With timePhases: waits for the GPU and returns the time in ms; otherwise 0.
+    double PhaseMark() const;
     // The shadow map this renderer draws (the quality level's, smaller on software GL).
     ShadowReach Reach() const;
     void DrawSky(World& world, Camera& camera, const CameraView& view);
     void DrawItems(World& world, const CameraView& view, const std::vector<DrawItem>& items, bool transparent, const Camera& camera);
     void SetSceneUniforms(World& world, ShaderProgram& p, const CameraView& view, const Camera& camera);
     void SetMaterialUniforms(ShaderProgram& p, const Material& m);
-    void EnsureScreenTarget(int width, int height, int samples);
+    void EnsureScreenTarget(int width, int height, int samples, float scale);
+    void PresentScreenTarget(int width, int height);
     void DrawOverlays(int width, int height);
     // The mesh an item is drawn with: on software GL the coarse twin of a built-in round shape.
     Mesh& DrawnMesh(const DrawItem& d) const;
@@ -52,10 +70,25 @@ private:
     static constexpr int kSoftwareShadowResolution = 1024;
     static constexpr float kSoftwareShadowDistance = 80.0f;
     static constexpr uint64_t kStatsFrame = 100;
+    // The shadow map moves in steps of its reach / this.
+    static constexpr float kShadowSnapFraction = 16.0f;
+    // Moving casters smaller than this (their box's diagonal, metres) cast no shadow.
+    static constexpr float kMinMovingCasterSize = 0.45f;
+    // Items farther than this (metres along the view) whose box spans less than kMinDrawnPixels on
+    // screen are skipped: far bikes' spokes and bolts.
+    static constexpr float kTinyCheckDistance = 10.0f;
+    static constexpr float kMinDrawnPixels = 1.5f;
+    // Glossier surfaces keep per-pixel highlights on software GL.
+    static constexpr float kVertexLitMaxGlossiness = 0.5f;
+    // Squared-exponential fog's density x draw distance at least this: a quarter of a surface shows there.
+    static constexpr float kFogLeftAtDrawDistance = 1.15f;
     bool software_ = false;
     std::unique_ptr<ShaderLibrary> shaders_;
     std::unique_ptr<Target> screen_;
-    std::unique_ptr<ShadowMap> shadow_;
+    std::unique_ptr<GlShadowMap> shadow_;  // still map + moving casters, when some move
+    std::unordered_map<const Camera*, KeptShadow> kept_;
+    StillCasters still_;
+    uint32_t shadowTexture_ = 0;  // what this camera's materials sample
     uint32_t skyVao_ = 0;
     uint64_t frame_ = 0;
     bool shadowValid_ = false;

@@ -13,6 +13,7 @@ Material::Material(std::string n, ShaderKind s) : name(std::move(n)), shader(s) 
             floats_["_SunSize"] = 0.04f;
             floats_["_Exposure"] = 1.0f;
             floats_["_Stars"] = 0.0f;
+            floats_["_Clouds"] = 0.0f;
             break;
         case ShaderKind::Reflective:
             floats_["_Reflectivity"] = 0.5f;
@@ -71,7 +72,8 @@ const std::vector<std::string>& Material::DeclaredProperties(ShaderKind s) {
     static const std::vector<std::string> reflective = {"_Color", "_MainTex", "_Glossiness", "_EmissionColor",
                                                         "_ReflectionTex", "_Reflectivity"};
     static const std::vector<std::string> unlit = {"_Color", "_MainTex", "_Progress"};
-    static const std::vector<std::string> sky = {"_Color", "_SkyTint", "_HorizonColor", "_GroundColor", "_SunSize", "_Exposure", "_Stars"};
+    static const std::vector<std::string> sky = {"_Color", "_SkyTint", "_HorizonColor", "_GroundColor", "_SunSize", "_Exposure", "_Stars",
+                                                 "_CloudTex", "_Clouds"};
     static const std::vector<std::string> particles = {"_Color", "_MainTex"};
     switch (s) {
         case ShaderKind::Lit:

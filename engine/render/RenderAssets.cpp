@@ -107,6 +107,8 @@ Json RenderAssets::MaterialToJson(const Material& m) {
     Json j = {{"name", m.name}, {"shader", EnumToString(m.shader)}};
     for (auto& [k, c] : m.Colors()) j[k] = Json::array({c.r, c.g, c.b, c.a});
     for (auto& [k, f] : m.Floats()) j[k] = f;
+    // Four numbers: read back as a colour, which material users take as the vector (e.g. "_MainTex_ST").
+    for (auto& [k, v] : m.Vectors()) j[k] = Json::array({v.x, v.y, v.z, v.w});
     for (auto& [k, t] : m.Textures())
         if (t && !t->assetPath.empty()) j[k] = t->assetPath;
     return j;

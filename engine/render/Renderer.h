@@ -16,6 +16,10 @@ struct RenderStats {
     int visibleRenderers = 0;
     int triangles = 0;
     int shadowCasters = 0;
+    int shadowCastersRedrawn = 0;  // of those, drawn this frame (the rest came from a kept map)
+    int tinySkipped = 0;           // visible items left out for covering less than a pixel or two
+    // Milliseconds per phase, filled only while timePhases is on (each phase then waits for the GPU).
+    double shadowMs = 0, opaqueMs = 0, transparentMs = 0, overlayMs = 0, upscaleMs = 0;
 };
 
 // Draws the world's cameras. A world holds one as the service World::Service<Renderer>(): the GL
@@ -43,6 +47,9 @@ public:
     const RenderStats& Stats() const { return stats_; }
     // Mirrored views swap which faces count as front (a reflection flips handedness).
     bool invertCulling = false;
+    // Time each phase of the frame into Stats(), waiting for the GPU at each phase's end: for
+    // reading where a frame's time goes, not for play (the waits cost some overlap).
+    bool timePhases = false;
 
 protected:
     struct OverlayEntry {

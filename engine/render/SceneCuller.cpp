@@ -76,10 +76,10 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
     // Casters count only where they can reach the sun's shadow map (grown by a little against
     // rounding at its edges) and only when they are big enough to show in it.
     bool shadows = view.sun && view.sun->shadows != LightShadows::None && reach.resolution > 0;
-    if (shadows) view.lightViewProj = ShadowProjection::LightViewProj(view.eye, forward, *view.sun, reach.distance, reach.resolution);
+    if (shadows) view.lightViewProj = ShadowProjection::LightViewProj(view.eye, forward, *view.sun, reach.distance, reach.resolution, reach.snap);
     Frustum shadowBox(view.lightViewProj);
     auto reachesShadowMap = [&](const Bounds& box, float distance) {
-        return distance <= reach.distance && box.extents.Magnitude() * 2 >= reach.minCasterSize && shadowBox.Touches(Grown(box, 1));
+        return (reach.snap > 0 || distance <= reach.distance) && box.extents.Magnitude() * 2 >= reach.minCasterSize && shadowBox.Touches(Grown(box, 1));
     };
     auto place = [&](DrawItem& it, bool inView, bool casts) {
         if (casts && !it.material->Transparent()) view.shadowCasters.push_back(it);

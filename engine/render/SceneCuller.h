@@ -17,6 +17,9 @@ struct ShadowReach {
     float distance = 0;
     int resolution = 0;
     float minCasterSize = 0;
+    // Steps in metres the map moves by (0: texel steps); see ShadowProjection. With steps, casters
+    // are picked by the map's box alone, so the set stays the same while the box stays put.
+    float snap = 0;
     // As the current quality level sets it.
     static ShadowReach FromQuality();
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/render/RenderSettings.h"
@@ -16,6 +18,9 @@ public:
     bool fog = true;
     Color fogColor{0.70f, 0.77f, 0.85f, 1};
     float fogDensity = 0.0025f;
+    // A cloud image (alpha = cover) under the assets root for the day sky; empty: a clear sky.
+    std::string clouds;
+    float cloudCover = 0.8f;
 
     static void Describe(FieldTable<SceneEnvironment>& f);
     void OnEnable() override;

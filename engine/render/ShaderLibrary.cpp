@@ -6,7 +6,7 @@ namespace rl {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,6 +21,28 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
+#if VERTEX_LIT
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform int uSunOn;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float _Glossiness;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[8];
+uniform vec4 uLightColorType[8];
+uniform vec4 uLightDirCos[8];
+out vec3 vLight;     // unshadowed light on the albedo: ambient and point lights
+out vec3 vSun;       // the sun's diffuse light, before the shadow
+out vec3 vSpec;      // the sun's highlight, before the shadow
+out vec3 vPointSpec; // the point lights' highlights
+out float vSunNdl;
+out float vFog;      // 1: no fog
+float Highlight(vec3 n, vec3 v, vec3 l) {
+    vec3 h = normalize(l + v);
+    return pow(max(dot(n, h), 0.0), mix(8.0, 256.0, _Glossiness)) * _Glossiness * 0.6 * step(0.0, dot(n, l));
+}
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -29,6 +51,41 @@ void main() {
     vColor = aColor;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
+#if VERTEX_LIT
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uEye - world.xyz;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    vLight = uAmbient * (0.8 + 0.2 * n.y);
+    vSun = vec3(0.0);
+    vSpec = vec3(0.0);
+    vPointSpec = vec3(0.0);
+    vSunNdl = 1.0;
+    if (uSunOn != 0) {
+        vec3 l = -uSunDir;
+        vSunNdl = max(dot(n, l), 0.0);
+        vSun = uSunColor * vSunNdl;
+        vSpec = uSunColor * Highlight(n, v, l);
+    }
+#if POINT_LIGHTS
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPosRange[i].xyz - world.xyz;
+        float len = length(d);
+        vec3 l = d / max(len, 1e-4);
+        float fall = clamp(1.0 - len / max(uLightPosRange[i].w, 1e-4), 0.0, 1.0);
+        float att = fall * fall;
+        if (uLightColorType[i].w > 1.5) {
+            float c = dot(-l, uLightDirCos[i].xyz);
+            float outer = uLightDirCos[i].w;
+            att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
+        }
+        vec3 radiance = uLightColorType[i].rgb * att;
+        vLight += radiance * max(dot(n, l), 0.0);
+        vPointSpec += radiance * Highlight(n, v, l);
+    }
+#endif
+    vFog = FogFactor(dist);
+#endif
 }
 )";
 
@@ -36,13 +93,16 @@ const char* kFogFunction = R"(
 uniform int uFogMode;          // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;        // linear
 uniform vec3 uFogParams;       // density, start, end
+// How much of a surface this far away shows through the fog (1: all of it).
+float FogFactor(float dist) {
+    if (uFogMode == 0) return 1.0;
+    if (uFogMode == 1) return clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    if (uFogMode == 2) return exp(-uFogParams.x * dist);
+    return exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
+}
 vec3 ApplyFog(vec3 c, float dist) {
     if (uFogMode == 0) return c;
-    float f;
-    if (uFogMode == 1) f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * dist);
-    else f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
-    return mix(uFogColor, c, f);
+    return mix(uFogColor, c, FogFactor(dist));
 }
 )";
 
@@ -52,6 +112,14 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
+#if VERTEX_LIT
+in vec3 vLight;
+in vec3 vSun;
+in vec3 vSpec;
+in vec3 vPointSpec;
+in float vSunNdl;
+in float vFog;
+#endif
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform float _Glossiness;
@@ -76,10 +144,11 @@ out vec4 fragColor;
 vec3 ToLinear(vec3 c) { return c * c; }  // gamma 2: close to sRGB, cheap on software GL
 
 #if SHADOWS
-float Shadow(vec3 n, vec3 l) {
+// ndl: the cosine between the surface normal and the sun, for the slope bias.
+float Shadow(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - clamp(dot(n, l), 0.0, 1.0)));
+    float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
     float z = p.z - bias;
 #if SHADOW_TAPS == 1
     // One filtered tap: a 2x2 footprint, a quarter of the work where every pixel costs.
@@ -106,6 +175,14 @@ void main() {
     vec4 tex = texture(_MainTex, vUv);
     vec4 albedo = _Color * tex * vColor;
     vec3 base = ToLinear(albedo.rgb);
+#if VERTEX_LIT
+    vec3 color = base * vLight + vPointSpec;
+#if SHADOWS
+    color += (base * vSun + vSpec) * Shadow(vSunNdl);
+#else
+    color += base * vSun + vSpec;
+#endif
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = uEye - vWorld;
@@ -116,7 +193,7 @@ void main() {
     if (uSunOn != 0) {
         vec3 l = -uSunDir;
 #if SHADOWS
-        color += Shade(base, n, v, l, uSunColor) * Shadow(n, l);
+        color += Shade(base, n, v, l, uSunColor) * Shadow(dot(n, l));
 #else
         color += Shade(base, n, v, l, uSunColor);
 #endif
@@ -136,6 +213,7 @@ void main() {
         color += Shade(base, n, v, l, uLightColorType[i].rgb * att);
     }
 #endif
+#endif
 #if REFLECTIVE
     {
         vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
@@ -144,7 +222,11 @@ void main() {
     }
 #endif
     color += ToLinear(_EmissionColor.rgb);
-    color = ApplyFog(color, dist);
+#if VERTEX_LIT
+    if (uFogMode != 0) color = mix(uFogColor, color, vFog);
+#else
+    color = ApplyFog(color, length(uEye - vWorld));
+#endif
     fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), albedo.a);
 }
 )";
@@ -194,6 +276,8 @@ uniform vec4 _GroundColor;
 uniform float _SunSize;
 uniform float _Exposure;
 uniform float _Stars;
+uniform sampler2D _CloudTex;
+uniform float _Clouds;          // 0: a clear sky
 uniform int uSunOn;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -215,7 +299,19 @@ void main() {
         glow *= glow;
         glow *= glow;
         glow *= glow;
-        c += uSunColor * (disc * 4.0 + glow * 0.35) * step(0.0, h + 0.02);
+        // A wide soft halo round the sun besides the tight glow.
+        float halo = max(s, 0.0);
+        halo *= halo;
+        halo *= halo;
+        c += uSunColor * (disc * 4.0 + glow * 0.35 + halo * 0.08) * step(0.0, h + 0.02);
+    }
+    if (_Clouds > 0.0 && h > 0.0) {
+        // One layer of cloud on a plane overhead: one texture read per sky pixel.
+        vec2 uv = dir.xz / (h + 0.08) * 0.18;
+        vec4 cloud = texture(_CloudTex, uv);
+        float lit = uSunOn != 0 ? 0.75 + 0.35 * max(dot(dir, -uSunDir), 0.0) : 0.35;
+        vec3 tint = mix(hor, vec3(1.0), 0.6) * cloud.rgb * lit;
+        c = mix(c, tint, cloud.a * _Clouds * smoothstep(0.0, 0.25, h));
     }
     if (_Stars > 0.0 && h > 0.0) {
         vec3 cell = floor(dir * 300.0);
@@ -243,23 +339,27 @@ std::string Fragment(const char* body, const std::string& defines = "") {
     return std::string("#version 330 core\n") + defines + kFogFunction + body;
 }
 
+std::string Vertex(const std::string& defines = "#define VERTEX_LIT 0\n#define POINT_LIGHTS 0\n") {
+    return std::string("#version 330 core\n") + defines + kFogFunction + kMeshVertex;
+}
+
 std::string LitDefines(int features, int shadowTaps) {
     auto on = [&](int bit) { return (features & bit) ? "1" : "0"; };
     return std::string("#define POINT_LIGHTS ") + on(ShaderLibrary::kPointLights) + "\n#define SHADOWS " +
            on(ShaderLibrary::kShadows) + "\n#define REFLECTIVE " + on(ShaderLibrary::kReflective) +
-           "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+           "\n#define VERTEX_LIT " + on(ShaderLibrary::kVertexLit) + "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
 }
 
 }  // namespace
 
 ShaderLibrary::ShaderLibrary(int shadowTaps)
-    : unlit_("Unlit", kMeshVertex, Fragment(kUnlitFragment)),
+    : unlit_("Unlit", Vertex(), Fragment(kUnlitFragment)),
       sky_("Sky", kSkyVertex, Fragment(kSkyFragment)),
-      particles_("Particles", kMeshVertex, Fragment(kUnlitFragment)),
+      particles_("Particles", Vertex(), Fragment(kUnlitFragment)),
       shadow_("ShadowDepth", kShadowVertex, kShadowFragment) {
     // Every combination is built up front, so a missing feature shows at start, not mid-race.
     for (int f = 0; f < kLitVariants; ++f)
-        lit_[size_t(f)] = std::make_unique<ShaderProgram>("Lit", kMeshVertex, Fragment(kLitFragment, LitDefines(f, shadowTaps)));
+        lit_[size_t(f)] = std::make_unique<ShaderProgram>("Lit", Vertex(LitDefines(f, shadowTaps)), Fragment(kLitFragment, LitDefines(f, shadowTaps)));
 }
 
 ShaderProgram& ShaderLibrary::Lit(int features) { return *lit_[size_t(features & (kLitVariants - 1))]; }

@@ -14,8 +14,10 @@ namespace rl {
 class ShaderLibrary {
 public:
     // Lit features, or-ed together.
-    static constexpr int kPointLights = 1, kShadows = 2, kReflective = 4;
-    static constexpr int kLitVariants = 8;
+    // kVertexLit: light and fog worked out per vertex and interpolated (shadows, texture and
+    // reflection stay per pixel), for matte surfaces where every pixel is shaded on the CPU.
+    static constexpr int kPointLights = 1, kShadows = 2, kReflective = 4, kVertexLit = 8;
+    static constexpr int kLitVariants = 16;
 
     // shadowTaps: filtered shadow map samples per pixel, 4 (soft) or 1 (cheap).
     explicit ShaderLibrary(int shadowTaps = 4);
