@@ -37,6 +37,9 @@
 #include "game/race/Statistics.h"
 #include "game/race/TimeTrialConfig.h"
 #include "game/race/WaypointCircuit.h"
+#include "game/render/FramerateCounter.h"
+#include "game/render/LapTimer.h"
+#include "game/render/Reflection.h"
 #include "game/replay/GhostVehicle.h"
 #include "game/replay/ReplayManager.h"
 #include "game/vehicle/BikeController.h"
@@ -132,6 +135,9 @@ void RegisterGameComponents() {
     r.Add<TextAlpha>("TextAlpha");
     r.Add<MinimapFollowTarget>("MinimapFollowTarget");
     r.Add<MinimapView>("MinimapView");
+    r.Add<Reflection>("Reflection");
+    r.Add<FramerateCounter>("FramerateCounter");
+    r.Add<LapTimer>("LapTimer");
 }
 
 }  // namespace Pelotan
