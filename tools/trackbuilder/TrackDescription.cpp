@@ -60,6 +60,8 @@ std::optional<TrackDescription> TrackDescription::Parse(const std::string& text,
             for (auto& t : j["tunnels"]) d.tunnels.push_back(ReadRange(t));
         if (j.contains("water"))
             for (auto& w : j["water"]) d.water.push_back(ReadSide(w));
+        if (j.contains("wetRoad"))
+            for (auto& w : j["wetRoad"]) d.wetRoad.push_back(ReadRange(w));
         if (j.contains("runway")) d.runway = ReadSide(j["runway"]);
         if (j.contains("helipad")) d.helipad = ReadSide(j["helipad"]);
         if (j.contains("railCrossing")) d.railCrossing = ReadRange(j["railCrossing"]);

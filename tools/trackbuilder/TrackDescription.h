@@ -44,6 +44,7 @@ struct TrackDescription {
     std::vector<float> speedTraps;    // lap fractions of the speed traps
     std::vector<LapRange> tunnels;
     std::vector<SideFeature> water;
+    std::vector<LapRange> wetRoad;    // stretches of road with a wet, mirroring patch on each lane
     std::optional<SideFeature> runway;
     std::optional<SideFeature> helipad;
     std::optional<LapRange> railCrossing;  // a railway bridge over the road at this stretch

@@ -247,7 +247,8 @@ void BuildTerrain(Context& cx) {
 }
 
 void BuildWater(Context& cx) {
-    MeshData& water = cx.Mesh("water", "#2a6f9e", false, "Water").mesh;
+    TrackMesh& waterMesh = cx.Mesh("water", "#2a6f9e", false, "Water");
+    MeshData& water = waterMesh.mesh;
     for (auto& w : cx.d.water) {
         float len = w.range.to >= w.range.from ? w.range.to - w.range.from : w.range.to + 1 - w.range.from;
         CentreSample mid = cx.line.AtFraction(w.range.from + len * 0.5f);
@@ -257,8 +258,44 @@ void BuildWater(Context& cx) {
         float depth = 400;
         Vector3 centre = mid.position + flatRight * float(side) * (w.offset + depth * 0.5f) - Vector3{0, 2.0f, 0};
         float yaw = YawOf(mid.forward);
-        water.AddBox(centre, {depth, 0.1f, length}, yaw);
+        // The mesh stands on the first stretch's surface (the mirror plane); the rest of the water
+        // lies level with it or is mirrored as if it did.
+        if (water.Empty()) waterMesh.origin = {0, centre.y + 0.05f, 0};
+        water.AddBox(centre - waterMesh.origin, {depth, 0.1f, length}, yaw);
         cx.g.waterZones.push_back({"WaterZone", centre - Vector3{0, 1.5f, 0}, yaw, {depth, 3, length}, w.range.from});
+    }
+}
+
+// A wet patch on each lane, between the edge line and the centre line, a little above the road.
+void BuildWetRoad(Context& cx) {
+    if (cx.d.wetRoad.empty()) return;
+    TrackMesh& wet = cx.Mesh("wet_road", "#2b2d31", false, "Water");
+    const auto& s = cx.line.Samples();
+    for (const LapRange& r : cx.d.wetRoad) {
+        // The patch's object stands at the stretch's mean height: the plane it mirrors in.
+        Vector3 sum{0, 0, 0};
+        int count = 0;
+        for (const CentreSample& c : s)
+            if (r.Contains(cx.Fraction(c))) sum = sum + c.position, ++count;
+        if (count == 0) continue;
+        if (wet.mesh.Empty()) wet.origin = sum * (1.0f / float(count));
+        for (int side : {-1, 1}) {
+            auto inner = [&](const CentreSample&) { return side * 0.2f; };
+            auto outer = [&](const CentreSample& c) { return side * (c.width * 0.5f - 0.6f); };
+            for (size_t i = 0; i < s.size(); ++i) {
+                const CentreSample& a = s[i];
+                const CentreSample& b = s[(i + 1) % s.size()];
+                if (!r.Contains(cx.Fraction(a)) || !r.Contains(cx.Fraction(b))) continue;
+                auto at = [&](const CentreSample& c, float off) { return c.position + c.right * off + c.up * 0.015f - wet.origin; };
+                float va = a.distance / a.width, vb = b.distance / b.width;
+                float ua = side < 0 ? 0.08f : 0.55f, ub = side < 0 ? 0.45f : 0.92f;
+                uint32_t p0 = wet.mesh.AddVertex(at(a, side < 0 ? outer(a) : inner(a)), a.up, {ua, va});
+                uint32_t p1 = wet.mesh.AddVertex(at(a, side < 0 ? inner(a) : outer(a)), a.up, {ub, va});
+                uint32_t p2 = wet.mesh.AddVertex(at(b, side < 0 ? inner(b) : outer(b)), b.up, {ub, vb});
+                uint32_t p3 = wet.mesh.AddVertex(at(b, side < 0 ? outer(b) : inner(b)), b.up, {ua, vb});
+                wet.mesh.AddQuad(p0, p3, p2, p1);
+            }
+        }
     }
 }
 
@@ -469,6 +506,7 @@ TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line, c
     BuildRoad(cx);
     BuildBarriers(cx);
     BuildWater(cx);
+    BuildWetRoad(cx);
     BuildSetPiecePlaces(cx);
     BuildGantry(cx);
     PlaceRaceObjects(cx);

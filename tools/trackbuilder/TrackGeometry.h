@@ -18,6 +18,9 @@ struct TrackMesh {
     std::string layer = "Default";
     float smoothness = 0.1f;
     MeshData mesh;
+    // Where the mesh's object stands; the vertices are relative to it. Mirrors (water, a wet
+    // patch of road) stand on their surface, so the object's position and up give the mirror plane.
+    Vector3 origin{0, 0, 0};
 };
 
 // A box-shaped volume or marker placed along the lap.

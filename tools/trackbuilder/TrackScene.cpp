@@ -11,6 +11,7 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SceneEnvironment.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/LayerNames.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
@@ -93,18 +94,49 @@ public:
         for (const TrackMesh& m : g_.meshes) {
             SceneObject* o = world_.CreateObject(m.name, &track->transform);
             o->SetLayer(Layer(m.layer));
+            o->transform.SetPosition(m.origin);
             auto* r = o->AddComponent<rl::MeshRenderer>();
             r->mesh = std::make_shared<rl::Mesh>(meshFolder_ + "/" + m.name + ".obj");
-            auto mat = std::make_shared<rl::Material>(d_.sceneName + " " + m.name,
-                                                      m.name == "water" ? rl::ShaderKind::LitTransparent : rl::ShaderKind::Lit);
-            rl::Color c = Hex(m.colour);
-            if (m.name == "water") c.a = 0.8f;
-            mat->SetColor(c);
-            mat->SetFloat("_Glossiness", m.name == "water" ? 0.9f : (m.name == "road" ? 0.25f : m.smoothness));
+            const bool mirror = m.name == "water" || m.name == "wet_road";
+            auto mat = std::make_shared<rl::Material>(d_.sceneName + " " + m.name, mirror ? rl::ShaderKind::Reflective : rl::ShaderKind::Lit);
+            mat->SetColor(Hex(m.colour));
+            mat->SetFloat("_Glossiness", m.name == "water" ? 0.9f : (m.name == "road" ? 0.25f : (m.name == "wet_road" ? 0.6f : m.smoothness)));
+            if (mirror) mat->SetFloat("_Reflectivity", m.name == "water" ? 0.55f : 0.4f);
+            DetailTexture(*mat, m.name);
             r->SetSharedMaterial(mat);
-            r->castShadows = m.name != "terrain" && m.name != "road" && m.name != "lines" && m.name != "water";
+            r->castShadows = m.name != "terrain" && m.name != "road" && m.name != "lines" && !mirror;
             if (m.collider) o->AddComponent<rl::MeshCollider>()->meshAsset.path = meshFolder_ + "/" + m.name + ".obj";
             if (m.name == "road") MinimapRoad(*track, r->mesh);
+            if (mirror) AddByName(o, "Reflection", Json::object(), mirrorError_);
+        }
+    }
+
+    // The detail texture a surface is drawn with, and its tiling for the mesh's texture coordinates.
+    static void DetailTexture(rl::Material& mat, const std::string& mesh) {
+        struct Detail {
+            const char* mesh;
+            const char* file;
+            rl::Vector4 tiling;
+        };
+        // Road: u runs across the road, v one road width per unit. Terrain: one unit per 40 m.
+        // Boxes and walls: metres.
+        static const Detail kDetails[] = {
+            {"road", "Textures/asphalt.png", {1, 0.5f, 0, 0}},        {"wet_road", "Textures/asphalt.png", {1, 0.5f, 0, 0}},
+            {"terrain", "Textures/grass.png", {10, 10, 0, 0}},        {"barriers", "Textures/concrete.png", {0.25f, 0.25f, 0, 0}},
+            {"tunnel", "Textures/concrete.png", {0.25f, 0.25f, 0, 0}}, {"rail_bridge", "Textures/concrete.png", {0.25f, 0.25f, 0, 0}},
+            {"apron", "Textures/concrete.png", {0.1f, 0.1f, 0, 0}},    {"buildings", "Textures/facade.png", {0.125f, 0.14f, 0, 0}},
+        };
+        for (const Detail& d : kDetails) {
+            if (mesh != d.mesh) continue;
+            auto file = rl::Resources::ResolveAsset(d.file);
+            auto tex = file ? rl::Texture::Load(file->string()) : nullptr;
+            if (!tex) {
+                rl::Log::Warning(std::string("Track builder: no detail texture ") + d.file + " (run texturegen); " + mesh + " stays plain");
+                return;
+            }
+            tex->assetPath = d.file;
+            mat.SetTexture("_MainTex", tex);
+            mat.SetVector("_MainTex_ST", d.tiling);
         }
     }
 
@@ -331,6 +363,7 @@ public:
         auto* e = env->AddComponent<rl::SceneEnvironment>();
         e->fogColor = Hex(d_.skyHorizon);
         e->fogDensity = 0.0018f;
+        e->clouds = "Textures/clouds.png";
         SceneObject* sun = world_.CreateObject("Sun", &env->transform);
         sun->transform.SetRotation(Quaternion::Euler(48, 35, 0));
         auto* light = sun->AddComponent<rl::Light>();
@@ -345,6 +378,7 @@ private:
     const TrackGeometry& g_;
     std::string meshFolder_;
     rl::World world_;
+    std::string mirrorError_;
 };
 
 }  // namespace
