@@ -347,6 +347,7 @@ public:
         c->nearClipPlane = 1;
         c->farClipPlane = height - bottom + 30;
         c->cullingMask = 1 << Layer("Minimap");
+        c->renderShadows = false;  // flat unlit marks: no shadow map for this view
         c->clearFlags = rl::CameraClearFlags::SolidColor;
         c->backgroundColor = {0.10f, 0.14f, 0.12f, 1};
         c->depth = 10;
