@@ -41,6 +41,7 @@ void WaypointCircuit::CachePositionsAndDistances() {
     const size_t n = waypointList.items.size();
     points.assign(n + 1, Vector3{});
     distances.assign(n + 1, 0.0f);
+    checkedData_ = nullptr;  // rewritten in place: check the order again
     if (n == 0) return;
     float accumulated = 0;
     for (size_t k = 0; k <= n; ++k) {
@@ -70,8 +71,7 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
 
     dist = dist - std::floor(dist / Length) * Length;
 
-    int point = 0;
-    while (point < n && distances[point] < dist) ++point;
+    const int point = FirstNotBelow(dist, n);
 
     p1n = (point - 1 + n) % n;
     p2n = point;
@@ -97,6 +97,20 @@ Vector3 WaypointCircuit::CatmullRom(const Vector3& p0, const Vector3& p1, const 
     return (p1 * 2.0f + (p2 - p0) * i + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * i2 +
             (-p0 + p1 * 3.0f - p2 * 3.0f + p3) * i3) *
            0.5f;
+}
+
+int WaypointCircuit::FirstNotBelow(float dist, int n) {
+    // Every racer samples the route several times a step, so the search is worth keeping short.
+    if (checkedData_ != distances.data() || checkedCount_ != size_t(n)) {
+        checkedData_ = distances.data();
+        checkedCount_ = size_t(n);
+        rising_ = true;
+        for (int k = 0; k < n && rising_; ++k) rising_ = std::isfinite(distances[size_t(k)]) && (k == 0 || distances[size_t(k - 1)] <= distances[size_t(k)]);
+    }
+    if (rising_) return int(std::lower_bound(distances.begin(), distances.begin() + n, dist) - distances.begin());
+    int point = 0;
+    while (point < n && distances[size_t(point)] < dist) ++point;
+    return point;
 }
 
 RoutePoint WaypointCircuit::GetRoutePoint(float dist) {

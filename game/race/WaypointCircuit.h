@@ -42,7 +42,14 @@ public:
     std::vector<rl::Ref<rl::SceneObject>>& Waypoints() { return waypointList.items; }
 
 private:
+    // The first of the first n distances not below dist: a binary search while they rise (as the
+    // cache lays them), the plain scan otherwise.
+    int FirstNotBelow(float dist, int n);
+
     bool reportedUnusable_ = false;
+    const float* checkedData_ = nullptr;  // the distances last checked for rising order, and the answer
+    size_t checkedCount_ = 0;
+    bool rising_ = false;
 };
 
 }  // namespace Pelotan

@@ -74,6 +74,36 @@ TEST(WaypointCircuit, CurveIsContinuousAcrossNodesAndTheSeam) {
     EXPECT_GT(std::abs(mid.z), 0.1f);
 }
 
+TEST(WaypointCircuit, SegmentFoundIsTheFirstNodeNotBehindTheDistance) {
+    // A repeated node makes a zero-length segment; the segment chosen is the first node at or past
+    // the distance, also on the nodes themselves and for distances in hand-written (unordered) lists.
+    struct Case {
+        float dist;
+        int p1n, p2n;
+        float i;
+    };
+    rl::World w;
+    WaypointCircuit* c = test::MakeCircuit(w, {{0, 0, 0}, {30, 0, 0}, {30, 0, 0}, {30, 0, 40}});  // 0 30 30 70, lap 120
+    const Case ordered[] = {{0, 3, 0, 1}, {0.5f, 0, 1, 0.5f / 30}, {30, 0, 1, 1}, {30.01f, 2, 3, 0.01f / 40}, {70, 2, 3, 1}, {100, 3, 0, 0.6f}};
+    for (const Case& k : ordered) {
+        SCOPED_TRACE(k.dist);
+        c->GetRoutePosition(k.dist);
+        EXPECT_EQ(c->p1n, k.p1n);
+        EXPECT_EQ(c->p2n, k.p2n);
+        EXPECT_NEAR(c->i, k.i, 1e-5f);
+    }
+    WaypointCircuit* hand = test::MakeCircuit(w, kTriangle, "Hand");
+    hand->distances = {0, 90, 40, 120};  // not rising: the first entry not below wins
+    const Case unordered[] = {{10, 0, 1, 10.0f / 90}, {50, 0, 1, 50.0f / 90}, {95, 2, 0, 55.0f / 80}};
+    for (const Case& k : unordered) {
+        SCOPED_TRACE(k.dist);
+        hand->GetRoutePosition(k.dist);
+        EXPECT_EQ(hand->p1n, k.p1n);
+        EXPECT_EQ(hand->p2n, k.p2n);
+        EXPECT_NEAR(hand->i, k.i, 1e-5f);
+    }
+}
+
 TEST(WaypointCircuit, RoutePointDirectionIsUnitAndAlongTravel) {
     rl::World w;
     WaypointCircuit* c = test::MakeCircuit(w, {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}});
