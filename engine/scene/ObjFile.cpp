@@ -1,5 +1,6 @@
 #include "engine/scene/ObjFile.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,30 @@ const char* SkipSpace(const char* p) {
     return p;
 }
 
+// strtof and strtol as the format has always read numbers, quicker for the plain decimal ones that
+// fill every file: from_chars reads those to the same value (both round correctly); anything else
+// (a leading '+', hexadecimal, out of range, other white space) is left to strtof and strtol.
+float ReadFloat(const char* s, const char* end, char** next) {
+    const char* p = SkipSpace(s);
+    float v = 0;
+    auto r = std::from_chars(p, end, v);
+    if (r.ec == std::errc() && !(r.ptr < end && (*r.ptr == 'x' || *r.ptr == 'X'))) {
+        *next = const_cast<char*>(r.ptr);
+        return v;
+    }
+    return std::strtof(s, next);
+}
+
+int ReadInt(const char* s, const char* end, char** next) {
+    int v = 0;
+    auto r = std::from_chars(s, end, v);
+    if (r.ec == std::errc()) {
+        *next = const_cast<char*>(r.ptr);
+        return v;
+    }
+    return int(std::strtol(s, next, 10));
+}
+
 }  // namespace
 
 std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& error) {
@@ -32,46 +57,49 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
     std::vector<Vector2> vt;
     auto mesh = std::make_shared<ObjMesh>();
     std::map<std::tuple<int, int, int>, uint32_t> welded;
+    std::vector<int64_t> weldedPlain;  // corners with a position only, by position index (-1: none yet)
     bool anyNormals = false, anyUvs = false;
     size_t lineNo = 0;
     const char* p = text.c_str();
+    std::string line;
     while (*p) {
         ++lineNo;
         const char* end = p;
         while (*end && *end != '\n') ++end;
-        std::string line(p, end);
+        line.assign(p, end);
         p = *end ? end + 1 : end;
         const char* s = SkipSpace(line.c_str());
+        const char* e = line.c_str() + line.size();
         char* next = nullptr;
         if (s[0] == 'v' && (s[1] == ' ' || s[1] == '\t')) {
-            float x = std::strtof(s + 2, &next), y = std::strtof(next, &next), z = std::strtof(next, &next);
+            float x = ReadFloat(s + 2, e, &next), y = ReadFloat(next, e, &next), z = ReadFloat(next, e, &next);
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
                 error = "line " + std::to_string(lineNo) + ": vertex coordinate out of range";
                 return nullptr;
             }
             v.push_back({x, y, z});
         } else if (s[0] == 'v' && s[1] == 'n') {
-            float x = std::strtof(s + 2, &next), y = std::strtof(next, &next), z = std::strtof(next, &next);
+            float x = ReadFloat(s + 2, e, &next), y = ReadFloat(next, e, &next), z = ReadFloat(next, e, &next);
             vn.push_back({x, y, z});
         } else if (s[0] == 'v' && s[1] == 't') {
-            float x = std::strtof(s + 2, &next), y = std::strtof(next, &next);
+            float x = ReadFloat(s + 2, e, &next), y = ReadFloat(next, e, &next);
             vt.push_back({x, y});
         } else if (s[0] == 'f' && (s[1] == ' ' || s[1] == '\t')) {
             std::vector<uint32_t> corners;
             const char* q = s + 1;
             while (*(q = SkipSpace(q))) {
-                int iv = int(std::strtol(q, &next, 10)), it = 0, in = 0;
+                int iv = ReadInt(q, e, &next), it = 0, in = 0;
                 if (next == q) break;
                 q = next;
                 if (*q == '/') {
                     ++q;
                     if (*q != '/') {
-                        it = int(std::strtol(q, &next, 10));
+                        it = ReadInt(q, e, &next);
                         q = next;
                     }
                     if (*q == '/') {
                         ++q;
-                        in = int(std::strtol(q, &next, 10));
+                        in = ReadInt(q, e, &next);
                         q = next;
                     }
                 }
@@ -83,18 +111,26 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
                     error = "line " + std::to_string(lineNo) + ": face index out of range";
                     return nullptr;
                 }
-                auto key = std::make_tuple(iv, it, in);
-                auto found = welded.find(key);
-                if (found == welded.end()) {
+                auto add = [&] {
                     uint32_t idx = uint32_t(mesh->positions.size());
                     mesh->positions.push_back(v[size_t(iv - 1)]);
                     mesh->uvs.push_back(it ? vt[size_t(it - 1)] : Vector2{});
                     mesh->normals.push_back(in ? vn[size_t(in - 1)] : Vector3{});
                     anyUvs = anyUvs || it;
                     anyNormals = anyNormals || in;
-                    found = welded.emplace(key, idx).first;
+                    return idx;
+                };
+                if (!it && !in) {  // the common corner: a lookup by position index, no tree
+                    if (weldedPlain.size() <= size_t(iv)) weldedPlain.resize(v.size() + 1, -1);
+                    int64_t& slot = weldedPlain[size_t(iv)];
+                    if (slot < 0) slot = add();
+                    corners.push_back(uint32_t(slot));
+                } else {
+                    auto key = std::make_tuple(iv, it, in);
+                    auto found = welded.find(key);
+                    if (found == welded.end()) found = welded.emplace(key, add()).first;
+                    corners.push_back(found->second);
                 }
-                corners.push_back(found->second);
             }
             if (corners.size() < 3) {
                 error = "line " + std::to_string(lineNo) + ": a face needs at least 3 corners";

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/ObjFile.h"
+
+using namespace rl;
+
+TEST(ObjFile, NumbersReadAsTheCLibraryReadsThem) {
+    struct Case {
+        const char* line;
+        Vector3 v;
+    } cases[] = {
+        {"v 1.5 -2 3e2", {1.5f, -2, 300}},
+        {"v\t0.1\t  7.25 -0.000001", {0.1f, 7.25f, -0.000001f}},
+        {"v +1.5 0x1p1 .5", {1.5f, 2, 0.5f}},            // sign, hexadecimal, no leading digit
+        {"v 5. 1e 2.5", {5, 1, 0}},                      // a number ends where its digits do; "e" is no number
+        {"v 1 2 3\r", {1, 2, 3}},                        // a line ending of another system
+        {"v 16777217 3.4028234e38 1e-40", {16777216, 3.4028234e38f, 1e-40f}},  // rounded, largest, subnormal
+        {"v 1 2", {1, 2, 0}},                            // a missing coordinate reads as 0
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.line);
+        std::string error;
+        auto mesh = ObjFile::Parse(std::string(k.line) + "\nf 1 1 1\n", error);
+        ASSERT_TRUE(mesh) << error;
+        ASSERT_EQ(mesh->positions.size(), 1u);
+        EXPECT_EQ(mesh->positions[0], k.v);
+    }
+    std::string error;
+    EXPECT_FALSE(ObjFile::Parse("v 1e50 0 0\n", error));
+    EXPECT_EQ(error, "line 1: vertex coordinate out of range");
+}
+
+TEST(ObjFile, CornersAreWeldedByTheirIndices) {
+    std::string error;
+    auto mesh = ObjFile::Parse(
+        "v 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\nvt 0 0\nvt 1 1\n"
+        "f 1 2 3\n"
+        "f 1 3 +4\n"          // shares two corners; a signed index
+        "f -4/1 -3/2 -2/1\n"  // relative indices with texture coordinates: new corners
+        "f 1/1 2/2 3/1 4\n",  // a quad fans into two triangles, reusing corners of the line before
+        error);
+    ASSERT_TRUE(mesh) << error;
+    EXPECT_EQ(mesh->positions.size(), 7u);
+    EXPECT_EQ(mesh->indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 5, 6, 4, 6, 3}));
+    ASSERT_EQ(mesh->uvs.size(), 7u);
+    EXPECT_EQ(mesh->uvs[5], (Vector2{1, 1}));
+    EXPECT_EQ(mesh->uvs[3], (Vector2{0, 0}));
+    EXPECT_FALSE(ObjFile::Parse("v 0 0 0\nf 1 1 2\n", error));
+    EXPECT_EQ(error, "line 2: face index out of range");
+}
