@@ -1,5 +1,6 @@
 #include "engine/core/NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -31,10 +32,13 @@ struct Digits {
         std::frexp(v, &exp2);
         // A double is m * 2^(exp2 - 53): at most 53 - exp2 decimals make it exact.
         int decimals = exp2 >= 53 ? 0 : 53 - exp2;
-        // Up to 309 integer digits and 1127 decimals (the smallest subnormal).
+        // Up to 309 integer digits and 1127 decimals (the smallest subnormal). to_chars writes the
+        // same exact expansion printf's "%.*f" does, for a fraction of the work.
         char buf[1500];
-        int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-        if (n < 0 || n >= int(sizeof buf)) return out;
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        if (r.ec != std::errc()) return out;
+        const int n = int(r.ptr - buf);
+        out.d.reserve(size_t(n));
         int intDigits = 0;
         bool seenPoint = false;
         for (int i = 0; i < n; ++i) {
