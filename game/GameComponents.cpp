@@ -51,6 +51,11 @@
 #include "game/vehicle/IKRacer.h"
 #include "game/vehicle/Ragdoll.h"
 #include "game/vehicle/RiderSway.h"
+#include "game/ads/AdmobCall.h"
+#include "game/ads/AdmobInter.h"
+#include "game/ads/AdmobReward.h"
+#include "game/ads/AdmobViewVideo.h"
+#include "game/ads/GoogleAdMobController.h"
 #include "game/vehicle/controlHub.h"
 #include "game/camera/MinimapFollowTarget.h"
 #include "game/hud/GearDisplay.h"
@@ -79,6 +84,11 @@ void RegisterGameComponents() {
     r.Add<IKBoneViewer>("IKBoneViewer");
     r.Add<Ragdoll>("Ragdoll");
     r.Add<RiderSway>("RiderSway");
+    r.Add<GoogleAdMobController>("GoogleAdMobController");
+    r.Add<AdmobInter>("AdmobInter");
+    r.Add<AdmobReward>("AdmobReward");
+    r.Add<AdmobViewVideo>("AdmobViewVideo");
+    r.Add<AdmobCall>("AdmobCall");
     r.Add<WaypointCircuit>("WaypointCircuit");
     r.Add<PathCreator>("PathCreator");
     r.Add<ProgressTracker>("ProgressTracker");

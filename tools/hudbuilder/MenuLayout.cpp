@@ -22,6 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ads/AdmobViewVideo.h"
 #include "game/audio/SoundManager.h"
 #include "game/menu/BikeLivery.h"
 #include "game/menu/BindingsPage.h"
@@ -358,6 +359,10 @@ bool MenuLayout::Build(rl::World& world, const std::filesystem::path& assets) {
         Action(*main, e.name, e.label, e.action, {0, 1}, {190, y}, {260, 54});
         y -= 62;
     }
+    // The rewarded offer: an advertisement from the sponsor for currency.
+    rl::Button* offer = UiFactory::CreateButton(*main, "RewardOfferButton", "Watch an advert  +50", {300, 54});
+    offer->GetComponent<rl::RectTransform>()->Place({1, 0}, {0.5f, 0.5f}, {-190, 60}, {300, 54});
+    world.CreateObject("Ads")->AddComponent<Pelotan::AdmobViewVideo>()->BtnReward = offer;
 
     // Bike selection: details on the left, stat bars on the right, the bike in the middle.
     SceneObject* bikes = Screen(*canvas, "VehicleSelectPanel");

@@ -1,0 +1,36 @@
+#include "game/ads/RewardedAdBase.h"
+
+#include <algorithm>
+
+#include "engine/ads/AdService.h"
+
+namespace Pelotan {
+
+void RewardedAdBase::RequestAndLoadRewardedAd() {
+    std::erase_if(earlier_, [](const std::shared_ptr<rl::Advert>& a) {
+        return a->State() == rl::AdState::Closed || a->State() == rl::AdState::LoadFailed || a->State() == rl::AdState::Destroyed;
+    });
+    if (rewardedAd) earlier_.push_back(rewardedAd);
+    rl::AdService& service = rl::AdService::Current();
+    rewardedAd = service.Create(rl::AdFormat::Rewarded, Settings().rewardedUnitId);
+    rl::Advert& ad = *rewardedAd;
+    ConnectEvents(ad, true, true);
+    rl::Ref<RewardedAdBase> self(this);
+    auto* raw = &ad;
+    const uint64_t onLoaded = ad.loaded.AddListener([self, raw] { if (auto* c = self.Get()) rl::AdService::Current().Show(*raw); });
+    const uint64_t onOpening = ad.opening.AddListener([self, raw] { if (auto* c = self.Get()) c->OnRewardOpening(*raw); });
+    auto closeId = std::make_shared<uint64_t>(0);
+    *closeId = ad.closed.AddListener([self, raw, onLoaded, onOpening, closeId] {
+        if (auto* c = self.Get()) c->OnRewardClosed(*raw);
+        raw->loaded.RemoveListener(onLoaded);
+        raw->opening.RemoveListener(onOpening);
+        raw->closed.RemoveListener(*closeId);
+    });
+    service.Load(ad, CreateAdRequest());
+}
+
+void RewardedAdBase::ShowRewardedAd() {
+    if (rewardedAd) rl::AdService::Current().Show(*rewardedAd);
+}
+
+}  // namespace Pelotan
