@@ -225,7 +225,9 @@ void BuildTerrain(Context& cx) {
             for (auto& w : cx.d.water)
                 if (w.range.Contains(lap / cx.line.Length()) && dist > w.offset && OnSide(c, p, w.side))
                     height = std::min(height, c.position.y - 6.0f);
-            if (cx.InTunnel(c) && dist > near) height = std::max(height, c.position.y + 9.0f);  // the hill it bores through
+            // The hill it bores through rises only beyond a cell and a half from the edge, so no
+            // ground triangle reaching up to it spans the road inside the tunnel.
+            if (cx.InTunnel(c) && dist > near + 1.5f * cell) height = std::max(height, c.position.y + 9.0f);
             h[size_t(iz * (nx + 1) + ix)] = height;
         }
     }
