@@ -14,8 +14,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/Brakezone.h"
+#include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
+#include "game/race/WaypointCircuit.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -25,6 +27,9 @@ constexpr float kStuckSpeed = 3;       // km/h
 constexpr float kReverseAfter = 3;     // s stuck before backing off
 constexpr float kReverseFor = 3;       // s of backing off
 constexpr float kRespawnIgnoreTime = 3;
+// Easy rides every stretch, bends included, at this share of the wanted speed: the throttle gain
+// and wander alone hardly slow a rider whose laps are set by the bends.
+constexpr float kEasyPace = 0.94f;
 }  // namespace
 
 void OpponentControl::Describe(rl::FieldTable<OpponentControl>& f) {
@@ -80,7 +85,14 @@ void OpponentControl::Describe(rl::FieldTable<OpponentControl>& f) {
         .Add("somethingLeft", &OpponentControl::somethingLeft)
         .Add("somethingRight", &OpponentControl::somethingRight)
         .Add("brakezone", &OpponentControl::brakezone)
-        .Add("myVehicle", &OpponentControl::myVehicle);
+        .Add("myVehicle", &OpponentControl::myVehicle)
+        .Add("bendGrip", &OpponentControl::bendGrip)
+        .Add("bendBrake", &OpponentControl::bendBrake)
+        .Add("paceShare", &OpponentControl::paceShare)
+        .Add("bendSpeed", &OpponentControl::bendSpeed)
+        .Add("spinYawOnly", &OpponentControl::spinYawOnly)
+        .Add("leanHold", &OpponentControl::leanHold)
+        .Add("lean", &OpponentControl::lean);
 }
 
 // ---- life cycle ---------------------------------------------------------------------------------
@@ -105,18 +117,21 @@ void OpponentControl::SetDifficulty(AiDifficulty _difficulty) {
         brakeSensitivity = 0.5f;
         accelerationWander = rl::Random::Range(0.5f, 0.75f);
         nitroProbability = rl::Random::Range(0.0f, 0.25f);
+        paceShare = kEasyPace;
         break;
     case AiDifficulty::Meduim:
         accelerationSensitivity = 0.8f;
         brakeSensitivity = 0.8f;
         accelerationWander = rl::Random::Range(0.1f, 0.25f);
         nitroProbability = rl::Random::Range(0.25f, 0.75f);
+        paceShare = 1;
         break;
     case AiDifficulty::Hard:
         accelerationSensitivity = 1;
         brakeSensitivity = 1;
         accelerationWander = 0;
         nitroProbability = rl::Random::Range(0.5f, 1.0f);
+        paceShare = 1;
         break;
     }
     difficulty = _difficulty;
@@ -170,7 +185,10 @@ void OpponentControl::OnPhysicsStep() {
     if (!s) return;
     if (controlHub* hub = myVehicle.Get()) {
         currentSpeed = hub->currentSpeed;
-        topSpeed = (brakezone || s->knockedOut) ? brakeSpeed : hub->topSpeed;
+        // A driver planning its bends brakes for them itself; a zone's fixed ceiling from its first
+        // metre would only add a late full stop before every bend.
+        const bool zoneHolds = brakezone && !(bendGrip > 0);
+        topSpeed = (zoneHolds || s->knockedOut) ? brakeSpeed : hub->topSpeed;
     }
     NavigateAI();
 }
@@ -187,9 +205,11 @@ void OpponentControl::NavigateAI() {
 
     aproachingAngle = rl::Vector3::Angle(aim.Forward(), me.Forward());
     const rl::Rigidbody* body = GetComponent<rl::Rigidbody>();
-    spinningAngle = (body ? body->AngularVelocity().Magnitude() : 0.0f) * cautionAmount;
+    const rl::Vector3 spin = body ? body->AngularVelocity() : rl::Vector3{};
+    spinningAngle = (spinYawOnly ? std::abs(spin.y) : spin.Magnitude()) * cautionAmount;
     cautionRequired = rl::Mathf::Clamp(std::max(spinningAngle, aproachingAngle) / cautionAngle, 0.0f, 1.0f);
     requiredSpeed = topSpeed + (topSpeed * cautionSpeed - topSpeed) * cautionRequired;
+    requiredSpeed = std::min(requiredSpeed, BendLimit()) * paceShare;
 
     float offset = avoidOffset;
     if (aiState != AiState::Overtaking)
@@ -203,9 +223,43 @@ void OpponentControl::NavigateAI() {
 
     steerVector = me.InverseTransformPoint(offsetTargetPos);
     targetAngle = std::atan2(steerVector.x, steerVector.z) * rl::Mathf::Rad2Deg;
-    newSteer = rl::Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * rl::Mathf::Sign(currentSpeed);
+    newSteer = rl::Mathf::Clamp(targetAngle * steerSensitivity + Balance(), -1.0f, 1.0f) * rl::Mathf::Sign(currentSpeed);
 
     FeedInput(throttle, throttle, newSteer);
+}
+
+float OpponentControl::Balance() {
+    const rl::Transform& me = GetTransform();
+    lean = me.EulerAngles().z;
+    if (lean > 180) lean -= 360;
+    if (leanHold == 0) return 0;
+    // The lean the bend being steered needs: the curve through the steering point, at this speed.
+    const float v = currentSpeed / 3.6f;
+    const float reach = std::max(1.0f, std::hypot(steerVector.x, steerVector.z));
+    const float curvature = 2 * std::sin(targetAngle * rl::Mathf::Deg2Rad) / reach;
+    const float wanted = -std::atan(v * v * curvature / 9.81f) * rl::Mathf::Rad2Deg;
+    // The lean follows the tyres' sideways pull and swings on from there: steering towards a side
+    // swings the bike over to it. Steering away from a lean beyond the bend's need damps the swing
+    // (positive lean is to the left, positive steering to the right).
+    return leanHold * (lean - wanted);
+}
+
+float OpponentControl::BendLimit() {
+    bendSpeed = 0;
+    if (!(bendGrip > 0) || !(bendBrake > 0)) return INFINITY;
+    auto* progress = GetComponent<ProgressTracker>();
+    WaypointCircuit* route = progress ? progress->circuit.Get() : nullptr;
+    if (!route) return INFINITY;
+    if (route != planRoute_) {
+        plan_.Build(*route);
+        planRoute_ = route;
+    }
+    if (plan_.Empty()) return INFINITY;
+    // Look as far ahead as stopping from the top speed takes.
+    const float top = topSpeed / 3.6f;
+    const float reach = std::clamp(top * top / (2 * bendBrake), 20.0f, 600.0f);
+    bendSpeed = plan_.SpeedAt(progress->progressDistance, bendGrip, bendBrake, reach) * 3.6f;
+    return bendSpeed;
 }
 
 void OpponentControl::FeedInput(float motor, float brake, float steer) {

@@ -5,11 +5,13 @@
 #include "engine/math/Vector3.h"
 #include "game/ai/AiDifficulty.h"
 #include "game/ai/AiState.h"
+#include "game/ai/BendSpeedPlan.h"
 
 namespace Pelotan {
 
 class Statistics;
 class controlHub;
+class WaypointCircuit;
 
 // The computer racer's driver: steers at the route target with a wandering side offset, slows for
 // bends and spins, feels ahead and aside with rays, overtakes, backs off when stuck, asks for a
@@ -70,6 +72,21 @@ public:
     bool somethingRight = false;
     bool brakezone = false;
     rl::Ref<controlHub> myVehicle;
+    // Bend planning (off while bendGrip is 0): the wanted speed is also held to what the rider can
+    // brake down from for every bend ahead, taking bends at bendGrip m/s² sideways. A planning
+    // driver leaves brake zones to the plan.
+    float bendGrip = 0;
+    float bendBrake = 6;  // m/s² the plan brakes with
+    // Share of the wanted speed the level rides at (Easy rides slower through bends as well).
+    float paceShare = 1;
+    float bendSpeed = 0;  // km/h the plan allows this step (0 while off)
+    // Spin caution from the turn about the vertical only: a bike rolls into and out of every bend,
+    // and counting that roll rate as a spin brakes hard in the middle of bends.
+    bool spinYawOnly = false;
+    // Balance (off at 0): steering per degree of lean beyond the lean the bend needs, so a weave
+    // dies out instead of swinging the bike down.
+    float leanHold = 0;
+    float lean = 0;  // degrees, positive to the left
 
     static void Describe(rl::FieldTable<OpponentControl>& f);
 
@@ -102,6 +119,13 @@ private:
     static bool IsRacer(rl::SceneObject* hit);
     void StartOvertake(rl::SceneObject* other);
     bool InRace() const;
+    // The plan's speed limit (km/h) at the racer's place on the route; infinite while off.
+    float BendLimit();
+    // Steering added to hold the bike's lean; also reads the lean.
+    float Balance();
+
+    BendSpeedPlan plan_;
+    const WaypointCircuit* planRoute_ = nullptr;
 };
 
 }  // namespace Pelotan

@@ -70,10 +70,10 @@ TEST(OpponentDifficulty, EachLevelSetsItsTableWithFreshRandomValues) {
     rl::Random::Seed(5);
     const struct {
         AiDifficulty level;
-        float accel, brake, wanderLo, wanderHi, nitroLo, nitroHi;
-    } table[] = {{AiDifficulty::Easy, 0.5f, 0.5f, 0.5f, 0.75f, 0, 0.25f},
-                 {AiDifficulty::Meduim, 0.8f, 0.8f, 0.1f, 0.25f, 0.25f, 0.75f},
-                 {AiDifficulty::Hard, 1, 1, 0, 0, 0.5f, 1}};
+        float accel, brake, wanderLo, wanderHi, nitroLo, nitroHi, pace;
+    } table[] = {{AiDifficulty::Easy, 0.5f, 0.5f, 0.5f, 0.75f, 0, 0.25f, 0.94f},
+                 {AiDifficulty::Meduim, 0.8f, 0.8f, 0.1f, 0.25f, 0.25f, 0.75f, 1},
+                 {AiDifficulty::Hard, 1, 1, 0, 0, 0.5f, 1, 1}};
     for (auto& row : table) {
         LoneDriver d;
         float lowest = 2, highest = -1;
@@ -86,6 +86,7 @@ TEST(OpponentDifficulty, EachLevelSetsItsTableWithFreshRandomValues) {
             EXPECT_LE(d.ai->accelerationWander, row.wanderHi);
             EXPECT_GE(d.ai->nitroProbability, row.nitroLo);
             EXPECT_LE(d.ai->nitroProbability, row.nitroHi);
+            EXPECT_FLOAT_EQ(d.ai->paceShare, row.pace);
             lowest = std::min(lowest, d.ai->nitroProbability);
             highest = std::max(highest, d.ai->nitroProbability);
         }
@@ -139,6 +140,27 @@ TEST(OpponentDriving, RequiredSpeedDropsWithTheBendAhead) {
         d.Frames(3);
         EXPECT_NEAR(d.ai->aproachingAngle, std::abs(row.bend), 1e-3f);
         EXPECT_NEAR(d.ai->requiredSpeed, 200 * row.fraction, 0.01f) << row.bend << " degrees";
+    }
+}
+
+// A bike rolls into every bend: with spinYawOnly only the turn about the vertical counts as a spin.
+TEST(OpponentDriving, SpinCautionCountsOnlyTheTurnAboutTheVerticalWhenAsked) {
+    const struct {
+        bool yawOnly;
+        Vector3 spin;  // rad/s
+        float expected;
+    } table[] = {{false, {0, 0, 0.5f}, 20}, {true, {0, 0, 0.5f}, 0}, {true, {0, 0.5f, 0}, 20}, {true, {0, -0.5f, 0.5f}, 20}};
+    for (auto& row : table) {
+        LoneDriver d;
+        auto* body = d.racer->AddComponent<rl::Rigidbody>();
+        body->useGravity = false;
+        body->angularDrag = 0;
+        d.racer->AddComponent<rl::BoxCollider>()->size = {0.5f, 0.5f, 1};
+        d.ai->spinYawOnly = row.yawOnly;
+        d.Frames(1);
+        body->SetAngularVelocity(row.spin);
+        d.ai->OnPhysicsStep();
+        EXPECT_NEAR(d.ai->spinningAngle, row.expected, 0.5f) << row.yawOnly << " " << row.spin.y << " " << row.spin.z;
     }
 }
 
