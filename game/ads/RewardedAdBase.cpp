@@ -17,7 +17,7 @@ void RewardedAdBase::RequestAndLoadRewardedAd() {
     ConnectEvents(ad, true, true);
     rl::Ref<RewardedAdBase> self(this);
     auto* raw = &ad;
-    const uint64_t onLoaded = ad.loaded.AddListener([self, raw] { if (auto* c = self.Get()) rl::AdService::Current().Show(*raw); });
+    const uint64_t onLoaded = ad.loaded.AddListener([self, raw] { if (self.Get()) rl::AdService::Current().Show(*raw); });
     const uint64_t onOpening = ad.opening.AddListener([self, raw] { if (auto* c = self.Get()) c->OnRewardOpening(*raw); });
     auto closeId = std::make_shared<uint64_t>(0);
     *closeId = ad.closed.AddListener([self, raw, onLoaded, onOpening, closeId] {

@@ -1,6 +1,7 @@
 #include "game/race/ProgressTracker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -43,30 +44,38 @@ void ProgressTracker::OnFirstFrame() {
 
 namespace {
 
+// The route sample at a running distance of any size: wrapped to one lap in double first, so the
+// sample is as exact on lap 1000 as on lap 1.
+RoutePoint RouteAt(WaypointCircuit& route, double dist) {
+    const double length = route.Length;
+    if (length > 0 && std::isfinite(dist)) dist -= std::floor(dist / length) * length;
+    return route.GetRoutePoint(float(dist));
+}
+
 // How far the route point at dist lies ahead of the racer along the route's direction there.
-float AheadOf(WaypointCircuit& route, const Vector3& racer, float dist) {
-    const RoutePoint p = route.GetRoutePoint(dist);
+float AheadOf(WaypointCircuit& route, const Vector3& racer, double dist) {
+    const RoutePoint p = RouteAt(route, dist);
     return Vector3::Dot(p.position - racer, p.direction);
 }
 
 }  // namespace
 
-float ProgressTracker::AdvanceToward(WaypointCircuit& route, const Vector3& racer, float from, float step) {
+double ProgressTracker::AdvanceToward(WaypointCircuit& route, const Vector3& racer, double from, float step) {
     // Half the gap overshoots when most of the gap is sideways (a racer off the road or beside it
     // past a bend), and once past the racer the point can run on lap after lap. So the point stops
     // where the racer stands level with the route: walk the step in short pieces and, in the first
     // piece that would pass the racer, find that place by halving.
-    constexpr float kPiece = 5;
-    float lo = from;
+    constexpr double kPiece = 5;
+    double lo = from;
     while (lo < from + step) {
-        const float hi = std::min(lo + kPiece, from + step);
+        const double hi = std::min(lo + kPiece, from + step);
         if (AheadOf(route, racer, hi) < 0) {
             lo = hi;
             continue;
         }
-        float passed = hi;
+        double passed = hi;
         for (int k = 0; k < 10; ++k) {
-            const float mid = 0.5f * (lo + passed);
+            const double mid = 0.5 * (lo + passed);
             (AheadOf(route, racer, mid) < 0 ? lo : passed) = mid;
         }
         return lo;
@@ -92,13 +101,13 @@ void ProgressTracker::OnUpdate() {
 
     if (rl::SceneObject* t = target.Get()) {
         t->transform.SetPosition(
-            route->GetRoutePoint(progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed).position);
+            RouteAt(*route, progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed).position);
         Vector3 facing =
-            route->GetRoutePoint(progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed).direction;
+            RouteAt(*route, progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed).direction;
         if (facing != Vector3{}) t->transform.SetRotation(rl::Quaternion::LookRotation(facing));
     }
 
-    progressPoint_ = route->GetRoutePoint(progressDistance);
+    progressPoint_ = RouteAt(*route, progressDistance);
     // Halve the gap each frame: the point never jumps, so cutting across the infield gains nothing.
     const Vector3 gap = progressPoint_.position - position;
     const float along = Vector3::Dot(gap, progressPoint_.direction);
@@ -115,7 +124,7 @@ void ProgressTracker::OnUpdate() {
         const float raceLength = route->Length * float(rm->totalLaps);
         if (raceLength > 0) {
             // Only a finish makes 100: a racer who rode past the line without a lap counted stays below.
-            completion = std::min(progressDistance / raceLength * 100, kUnfinishedMost);
+            completion = std::min(float(progressDistance / raceLength * 100), kUnfinishedMost);
         } else if (!reportedNoLength_) {
             rl::Log::Error(rl::Str("ProgressTracker on '", Name(), "': the race has no length (",
                                    rm->totalLaps, " laps of ", route->Length, ")"));

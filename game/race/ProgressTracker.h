@@ -21,7 +21,8 @@ public:
     float lookAheadForSpeedFactor = 0.5f;
     rl::Ref<rl::SceneObject> target;
     rl::Ref<Statistics> _statistics;
-    float progressDistance = 0;
+    // A double: a long race runs past 2^21 m, where a float no longer takes a frame's few centimetres.
+    double progressDistance = 0;
     float raceCompletion = 0;  // percent, two decimals
     rl::Vector3 lastPosition;
     float speed = 0;
@@ -34,7 +35,7 @@ public:
     static constexpr float kUnfinishedMost = 99.99f;
     // The route distance reached from `from` by moving up to `step` forwards without passing the
     // racer's own place on the route.
-    static float AdvanceToward(WaypointCircuit& route, const rl::Vector3& racer, float from, float step);
+    static double AdvanceToward(WaypointCircuit& route, const rl::Vector3& racer, double from, float step);
 
     void OnCreate() override;
     void OnFirstFrame() override;

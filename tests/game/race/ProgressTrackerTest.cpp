@@ -116,7 +116,7 @@ TEST(ProgressTracker, ARacerParkedBesideTheRouteIsNeverPassed) {
         auto r = f.AddRacer("Parked", 0);
         const float level = ParkBeside(f, r, 80, offset);
         f.Run(0.5f);
-        float most = -1e9f;
+        double most = -1e9;
         for (int k = 0; k < 200; ++k) {
             f.Run(0.02f);
             most = std::max(most, r.tracker->progressDistance);
@@ -136,4 +136,19 @@ TEST(ProgressTracker, ARacerParkedBesideTheRouteJustShortOfTheLineStaysBelowAFin
     EXPECT_FALSE(r.stats->finishedRace);
     EXPECT_LT(r.tracker->raceCompletion, 100.0f);
     EXPECT_GT(r.tracker->raceCompletion, 99.0f);
+}
+
+TEST(ProgressTracker, FollowsASlowRacerAsClosely5000KmIntoARaceAsOnTheFirstLap) {
+    // 1000 laps of a real track are some 3000 km: past 2^21 m a float running distance no longer
+    // takes a slow racer's few centimetres a frame.
+    for (double ridden : {0.0, 5.0e6}) {
+        RaceFixture f(RaceType::Circuit, 100000);
+        auto r = f.AddRacer("Slow", 100, true);
+        r.rider->speed = 2;
+        const double start = std::floor(ridden / f.circuit->Length) * f.circuit->Length + 100;
+        r.tracker->progressDistance = start;
+        f.Run(2);
+        EXPECT_NEAR(r.tracker->progressDistance - start, r.rider->distance - 100, 1.0) << ridden << " m ridden";
+        EXPECT_GT(r.tracker->progressDistance - start, 2.0) << ridden << " m ridden";
+    }
 }
