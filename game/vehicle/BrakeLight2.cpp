@@ -1,9 +1,7 @@
 #include "game/vehicle/BrakeLight2.h"
 
-#include <string>
-
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/vehicle/BrakeLampSetup.h"
 #include "game/vehicle/Brakelight.h"
 
 namespace Pelotan {
@@ -12,18 +10,7 @@ void BrakeLight2::Describe(rl::FieldTable<BrakeLight2>& f) {
     f.Add("brakePlane", &BrakeLight2::brakePlane).Add("brakelight", &BrakeLight2::brakelight).Add("myVehicle", &BrakeLight2::myVehicle);
 }
 
-void BrakeLight2::OnEnable() {
-    myVehicle = GetComponent<controlHub>();
-    if (rl::Light* l = brakelight.Get()) l->range = 30;
-    std::string missing;
-    auto note = [&](bool absent, const char* what) {
-        if (absent) missing += missing.empty() ? what : std::string(", ") + what;
-    };
-    note(!myVehicle, "controlHub");
-    note(!brakelight, "brakelight");
-    note(!brakePlane, "brakePlane");
-    if (!missing.empty()) rl::Log::Warning("BrakeLight2 on \"" + Name() + "\": no " + missing + "; that part of the lamp stays dark");
-}
+void BrakeLight2::OnEnable() { myVehicle = BrakeLampSetup::Enable(*this, "BrakeLight2", brakelight.Get(), bool(brakePlane)); }
 
 void BrakeLight2::OnUpdate() {
     controlHub* hub = myVehicle.Get();

@@ -1,9 +1,7 @@
 #include "game/vehicle/Brakelight.h"
 
-#include <string>
-
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/vehicle/BrakeLampSetup.h"
 
 namespace Pelotan {
 
@@ -19,19 +17,9 @@ void Brakelight::Describe(rl::FieldTable<Brakelight>& f) {
 }
 
 void Brakelight::OnEnable() {
-    myVehicle = GetComponent<controlHub>();
-    if (rl::Light* l = brakelight.Get()) l->range = 30;
-    // A template without its lamp parts still rides; say once what it lacks.
-    std::string missing;
-    auto note = [&](bool absent, const char* what) {
-        if (absent) missing += missing.empty() ? what : std::string(", ") + what;
-    };
-    note(!myVehicle, "controlHub");
-    note(!brakelight, "brakelight");
-    note(!brakePlane, "brakePlane");
-    note(!brakesRenderer, "brakesRenderer");
-    note(brakesRenderer && (!brakesOnMaterial || !brakesOffMaterial), "brakesOnMaterial/brakesOffMaterial");
-    if (!missing.empty()) rl::Log::Warning("Brakelight on \"" + Name() + "\": no " + missing + "; that part of the lamp stays dark");
+    myVehicle = BrakeLampSetup::Enable(*this, "Brakelight", brakelight.Get(), bool(brakePlane),
+                                       {{!brakesRenderer, "brakesRenderer"},
+                                        {brakesRenderer && (!brakesOnMaterial || !brakesOffMaterial), "brakesOnMaterial/brakesOffMaterial"}});
 }
 
 void Brakelight::OnUpdate() {
