@@ -229,8 +229,10 @@ int RunGame(const GameOptions& options) {
     if (options.renderScale > 0) rl::QualitySettings::SetRenderScale(float(options.renderScale));
 
     rl::World world;
-    // Sound only with a window; headless runs (tests, CI) use the silent device.
-    world.AddService(rl::AudioSystem::Create(options.headless ? rl::AudioSystem::DeviceChoice::Null : rl::AudioSystem::DeviceChoice::Default));
+    // Sound only with a window; headless runs (tests, CI) use the silent device unless the mix is
+    // asked for in a file.
+    if (!options.audioOut.empty()) world.AddService(rl::AudioSystem::CreateRecorder(options.audioOut));
+    else world.AddService(rl::AudioSystem::Create(options.headless ? rl::AudioSystem::DeviceChoice::Null : rl::AudioSystem::DeviceChoice::Default));
     rl::SceneManager& scenes = rl::SceneManager::Of(world);
     std::vector<std::string> tracks = TrackSceneNames();
     const std::string firstTrack = tracks.empty() ? std::string() : tracks.front();

@@ -73,6 +73,9 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
                  "Wait on the track's starting grid until Start Race is chosen, also in a scripted, timed or headless run "
                  "(a player at a window always sees it)");
     cli.add_option("--results", o.results, "Write the race results as JSON to this file");
+    cli.add_option("--audio-out", o.audioOut,
+                   "Write what the listener hears (16-bit stereo, 44.1 kHz) to this WAV file instead of the sound "
+                   "card, headless or in a window; the file follows game time frame by frame");
     cli.add_flag("--replay", o.replay,
                  "With --until-finish: once the results show, play the whole replay forwards and backwards; the results "
                  "file gains a replay object (frames, bytes, largest position and rotation error)");

@@ -43,6 +43,7 @@ struct GameOptions {
     bool replay = false;       // with untilFinish: then play the whole replay once (forwards, then backwards)
     bool noMinimap = false;    // race without the minimap camera (to measure its cost)
     bool startingGrid = false; // wait on the track's starting grid even in a scripted, timed or headless run
+    std::string audioOut;      // WAV file of what the listener hears (instead of the sound card)
 };
 
 void AddOptions(CLI::App& cli, GameOptions& options);

@@ -18,6 +18,8 @@ public:
     virtual bool SupportsReverb() const = 0;
     // mix 0 turns the reverb off.
     virtual void SetReverb(ReverbPreset preset, float mix) = 0;
+    // Called at the end of every frame with the frame's real time, after every voice was updated.
+    virtual void MixOut(double) {}
 };
 
 }  // namespace rl

@@ -22,10 +22,13 @@ void AudioSource::Describe(FieldTable<AudioSource>& f) {
         .Add("pitch", &AudioSource::pitch)
         .Add("spatialBlend", &AudioSource::spatialBlend)
         .Add("minDistance", &AudioSource::minDistance)
-        .Add("maxDistance", &AudioSource::maxDistance);
+        .Add("maxDistance", &AudioSource::maxDistance)
+        .Add("dopplerLevel", &AudioSource::dopplerLevel);
 }
 
 void AudioSource::OnEnable() {
+    hasLastPosition_ = false;
+    velocity_ = Vector3{};
     system_ = &AudioSystem::Of(GetWorld());
     system_->AddSource(this);
     if (playOnAwake && !clip.Empty()) Play();
@@ -71,6 +74,8 @@ VoiceParams AudioSource::Mix(float volumeScale) const {
     s.spatialBlend = spatialBlend;
     s.minDistance = minDistance;
     s.maxDistance = maxDistance;
+    s.velocity = velocity_;
+    s.dopplerLevel = dopplerLevel;
     return system_->MixFor(s);
 }
 
@@ -143,7 +148,13 @@ void AudioSource::ApplyMix() {
     }
 }
 
-void AudioSource::Refresh(double realSeconds) {
+void AudioSource::Refresh(double realSeconds, double gameSeconds) {
+    const Vector3 at = GetTransform().Position();
+    // Paused (no game time) the last velocity stands; a source just enabled starts at rest.
+    if (!hasLastPosition_) velocity_ = Vector3{};
+    else velocity_ = SpatialMix::MeasuredVelocity(lastPosition_, at, gameSeconds, velocity_);
+    if (!hasLastPosition_ || gameSeconds > 0) lastPosition_ = at;
+    hasLastPosition_ = true;
     ApplyMix();
     if (voice_) voice_->Advance(realSeconds);
     for (auto& o : oneShots_) o.voice->Advance(realSeconds);

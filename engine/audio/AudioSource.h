@@ -25,6 +25,7 @@ public:
     float spatialBlend = 0;    // 0 = 2D, 1 = fully 3D
     float minDistance = 1;     // full volume up to here
     float maxDistance = 500;   // no further fall-off beyond here
+    float dopplerLevel = 1;    // pitch shift from motion against the listener (3D part only); 0 = none
 
     static void Describe(FieldTable<AudioSource>& f);
 
@@ -56,7 +57,10 @@ public:
     // Called by the audio system: pushes the current settings to the device (at once when the master
     // volume changes), and at the end of every frame moves playback on.
     void ApplyMix();
-    void Refresh(double realSeconds);
+    // gameSeconds is the frame's scaled time, over which the object's velocity is measured.
+    void Refresh(double realSeconds, double gameSeconds);
+    // The object's velocity as the mixer hears it (from its last two frames).
+    const Vector3& Velocity() const { return velocity_; }
     // The audio system is going away: drop every voice.
     void Detach();
 
@@ -78,6 +82,9 @@ private:
     AssetPath loadedClip_;
     bool clipLoaded_ = false;
     std::vector<OneShot> oneShots_;
+    Vector3 lastPosition_{};
+    Vector3 velocity_{};
+    bool hasLastPosition_ = false;
 };
 
 }  // namespace rl

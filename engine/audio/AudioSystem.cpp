@@ -36,6 +36,21 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(DeviceChoice choice) {
     return std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>());
 }
 
+std::unique_ptr<AudioSystem> AudioSystem::CreateRecorder(const std::string& wavPath, int sampleRate) {
+    std::string error;
+    if (auto device = OpenAlDevice::OpenRecorder(wavPath, sampleRate, error)) {
+        Log::Info(Str("Audio: what the listener hears goes to ", wavPath));
+        return std::make_unique<AudioSystem>(std::move(device));
+    }
+    Log::Error(Str("Audio: no sound file is written (", error, "); sounds go to the null audio device"));
+    return std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>());
+}
+
+bool AudioSystem::FinishRecording() {
+    auto* recorder = dynamic_cast<OpenAlDevice*>(device_.get());
+    return recorder && recorder->FinishRecording();
+}
+
 AudioSystem& AudioSystem::Of(World& world) {
     if (AudioSystem* s = world.Service<AudioSystem>()) return *s;
     static bool noticed = false;
@@ -85,7 +100,11 @@ void AudioSystem::AddListener(AudioListener* l) {
     listeners_.push_back(l);
 }
 
-void AudioSystem::RemoveListener(AudioListener* l) { std::erase(listeners_, l); }
+void AudioSystem::RemoveListener(AudioListener* l) {
+    std::erase(listeners_, l);
+    // Another listener taking over is a cut, not a flight at the speed between the two.
+    hasListenerPosition_ = false;
+}
 
 void AudioSystem::AddZone(AudioReverbZone* z) {
     if (std::find(zones_.begin(), zones_.end(), z) == zones_.end()) zones_.push_back(z);
@@ -93,11 +112,19 @@ void AudioSystem::AddZone(AudioReverbZone* z) {
 
 void AudioSystem::RemoveZone(AudioReverbZone* z) { std::erase(zones_, z); }
 
-void AudioSystem::UpdateListener() {
-    if (AudioListener* l = ActiveListener()) {
-        listener_.position = l->GetTransform().Position();
-        listener_.rotation = l->GetTransform().Rotation();
+void AudioSystem::UpdateListener(double gameSeconds) {
+    AudioListener* l = ActiveListener();
+    if (!l) {
+        hasListenerPosition_ = false;
+        listener_.velocity = Vector3{};
+        return;
     }
+    listener_.position = l->GetTransform().Position();
+    listener_.rotation = l->GetTransform().Rotation();
+    if (!hasListenerPosition_) listener_.velocity = Vector3{};
+    else listener_.velocity = SpatialMix::MeasuredVelocity(lastListenerPosition_, listener_.position, gameSeconds, listener_.velocity);
+    if (!hasListenerPosition_ || gameSeconds > 0) lastListenerPosition_ = listener_.position;
+    hasListenerPosition_ = true;
 }
 
 void AudioSystem::UpdateReverb() {
@@ -117,10 +144,12 @@ void AudioSystem::UpdateReverb() {
 }
 
 void AudioSystem::EndOfFrame(World& world) {
-    UpdateListener();
+    const double game = world.time.frameDelta;
+    UpdateListener(game);
     UpdateReverb();
     double seconds = world.time.unscaledDelta;
-    for (AudioSource* s : sources_) s->Refresh(seconds);
+    for (AudioSource* s : sources_) s->Refresh(seconds, game);
+    device_->MixOut(seconds);
 }
 
 }  // namespace rl

@@ -25,6 +25,12 @@ public:
     ~AudioSystem() override;
     // Default tries the system's sound device and falls back to the null device with a notice.
     static std::unique_ptr<AudioSystem> Create(DeviceChoice choice);
+    // Plays to no sound card: what the listener hears goes to a 16-bit stereo WAV file at wavPath.
+    // Falls back to the null device with a logged error when that cannot be done.
+    static std::unique_ptr<AudioSystem> CreateRecorder(const std::string& wavPath, int sampleRate = 44100);
+    // Finishes a recorder's file at once (it is also finished when the system goes); false when
+    // there is no recording or it could not be written.
+    bool FinishRecording();
     // The world's audio system; a world without one gets a null-device system on first use.
     static AudioSystem& Of(World& world);
 
@@ -59,13 +65,15 @@ public:
     int Order() const override { return 100; }
 
 private:
-    void UpdateListener();
+    void UpdateListener(double gameSeconds);
     void UpdateReverb();
 
     std::unique_ptr<AudioDevice> device_;
     AudioClipCache clips_;
     float masterVolume_ = 1;
     ListenerPose listener_;
+    Vector3 lastListenerPosition_{};
+    bool hasListenerPosition_ = false;
     ReverbPreset reverbPreset_ = ReverbPreset::Off;
     float reverbMix_ = 0;
     bool voiceShortageLogged_ = false;

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/efx-presets.h>
 #include <AL/efx.h>
 
@@ -122,6 +123,65 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
     return out;
 }
 
+std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenRecorder(const std::string& path, int sampleRate, std::string& error) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        error = "the audio library cannot mix without a sound card";
+        return nullptr;
+    }
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openLoopback || !supported || !render) {
+        error = "the audio library's mixing-without-a-card entry points are missing";
+        return nullptr;
+    }
+    ALCdevice* device = openLoopback(nullptr);
+    if (!device) {
+        error = "the audio library refused a device without a sound card";
+        return nullptr;
+    }
+    if (!supported(device, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+        alcCloseDevice(device);
+        error = Str("the audio library cannot mix 16-bit stereo at ", sampleRate, " Hz");
+        return nullptr;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, sampleRate, ALC_MAX_AUXILIARY_SENDS, 1, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        alcCloseDevice(device);
+        error = "the audio library refused a mixing context";
+        return nullptr;
+    }
+    auto out = std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, "recorder"));
+    if (!out->recording_.Open(path, 2, sampleRate, error)) {
+        error = Str("cannot write ", path, ": ", error);
+        return nullptr;
+    }
+    out->render_ = render;
+    out->sampleRate_ = sampleRate;
+    out->SetUpReverb();
+    return out;
+}
+
+void OpenAlDevice::MixOut(double seconds) {
+    if (!render_ || !recording_.IsOpen() || !(seconds > 0)) return;
+    Bind();
+    // Whole sample frames per call; the remainder carries on so the file keeps the run's length.
+    pendingFrames_ += seconds * sampleRate_;
+    size_t frames = size_t(pendingFrames_);
+    pendingFrames_ -= double(frames);
+    int16_t block[2 * 1024];
+    while (frames > 0) {
+        size_t n = std::min<size_t>(frames, 1024);
+        render_(device_, block, ALCsizei(n));
+        recording_.Write(block, n);
+        frames -= n;
+    }
+}
+
+bool OpenAlDevice::FinishRecording() { return recording_.Close(); }
+
 OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context, std::string name)
     : device_(device), context_(context), name_(std::move(name)) {
     Bind();
@@ -130,6 +190,7 @@ OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context, std::string n
 }
 
 OpenAlDevice::~OpenAlDevice() {
+    recording_.Close();
     Bind();
     if (reverbSlot_) gEfx.deleteSlots(1, &reverbSlot_);
     if (reverbEffect_) gEfx.deleteEffects(1, &reverbEffect_);

@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/WavWriter.h"
 
 namespace rl {
 
@@ -15,6 +17,10 @@ class OpenAlDevice : public AudioDevice {
 public:
     // nullptr, with the reason in error, when no real output device opens.
     static std::unique_ptr<OpenAlDevice> Open(std::string& error);
+    // A device that plays to no sound card: the mix of every frame is rendered (stereo, 16 bit,
+    // sampleRate) and written to the WAV file at path. nullptr, with the reason in error, when the
+    // library cannot render on its own or the file cannot be created.
+    static std::unique_ptr<OpenAlDevice> OpenRecorder(const std::string& path, int sampleRate, std::string& error);
     ~OpenAlDevice() override;
     OpenAlDevice(const OpenAlDevice&) = delete;
     OpenAlDevice& operator=(const OpenAlDevice&) = delete;
@@ -24,6 +30,11 @@ public:
     std::unique_ptr<AudioVoice> CreateVoice() override;
     bool SupportsReverb() const override { return reverbSlot_ != 0; }
     void SetReverb(ReverbPreset preset, float mix) override;
+    // A recorder renders seconds more of the mix into its file; a sound card plays on its own.
+    void MixOut(double seconds) override;
+    // Finishes the recording's file (also done when the device goes).
+    bool FinishRecording();
+    uint64_t RecordedFrames() const { return recording_.FramesWritten(); }
 
     // For voices: makes this device's context current and hands out one buffer per clip.
     void Bind() const;
@@ -45,6 +56,11 @@ private:
     unsigned reverbEffect_ = 0;
     unsigned reverbSlot_ = 0;
     ReverbPreset loadedPreset_ = ReverbPreset::Off;
+    // Recorder only.
+    LPALCRENDERSAMPLESSOFT render_ = nullptr;
+    int sampleRate_ = 0;
+    double pendingFrames_ = 0;
+    WavWriter recording_;
 };
 
 }  // namespace rl

@@ -23,4 +23,11 @@ size_t LogCapture::Count(const std::string& text) const {
     return n;
 }
 
+size_t LogCapture::CountContaining(const std::string& text) const {
+    size_t n = 0;
+    for (auto& l : lines_)
+        if (l.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
 }  // namespace rl::test

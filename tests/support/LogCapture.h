@@ -19,6 +19,8 @@ public:
     bool Contains(const std::string& text) const;
     bool ContainsExactly(const std::string& text) const;
     size_t Count(const std::string& text) const;
+    // Lines that contain text anywhere.
+    size_t CountContaining(const std::string& text) const;
     void Clear() { lines_.clear(); }
 
 private:
