@@ -42,7 +42,11 @@
 #include "game/render/Reflection.h"
 #include "game/replay/GhostVehicle.h"
 #include "game/replay/ReplayManager.h"
+#include "game/vehicle/BikeAudio.h"
 #include "game/vehicle/BikeController.h"
+#include "game/vehicle/Car_Controller.h"
+#include "game/vehicle/MotorbikeHubLink.h"
+#include "game/vehicle/Motorbike_Controller.h"
 #include "game/vehicle/AntiStoppieWheelie.h"
 #include "game/vehicle/BikerAnim.h"
 #include "game/vehicle/BrakeLight2.h"
@@ -79,6 +83,10 @@ void RegisterGameComponents() {
     rl::ComponentRegistry& r = rl::ComponentRegistry::Instance();
     r.Add<controlHub>("controlHub");
     r.Add<BikeController>("BikeController");
+    r.Add<BikeAudio>("BikeAudio");
+    r.Add<Motorbike_Controller>("Motorbike_Controller");
+    r.Add<MotorbikeHubLink>("MotorbikeHubLink");
+    r.Add<Car_Controller>("Car_Controller");
     r.Add<BikerAnim>("BikerAnim");
     r.Add<IKRacer>("IKRacer");
     r.Add<IKBoneViewer>("IKBoneViewer");

@@ -19,6 +19,7 @@
 #include "game/race/Statistics.h"
 #include "game/race/WaypointCircuit.h"
 #include "game/vehicle/controlHub.h"
+#include "game/vehicle/Motorbike_Controller.h"
 
 namespace Pelotan {
 
@@ -271,6 +272,12 @@ void OpponentControl::FeedInput(float motor, float brake, float steer) {
         motor = rl::Mathf::Clamp(motor, 0.0f, 1.0f);
         brake = -rl::Mathf::Clamp(brake, -1.0f, 0.0f);
     }
+    // A framework-driven bike takes the three inputs directly (its hub link would pass the same on).
+    if (auto* bike = GetComponent<Motorbike_Controller>()) {
+        bike->motorInput = motor;
+        bike->brakeInput = brake;
+        bike->steerInput = rl::Mathf::Clamp(steer + 2 * avoidanceSteer, -1.0f, 1.0f);
+    }
     controlHub* hub = myVehicle.Get();
     if (!hub) return;
     hub->gas = motor > 0 ? motor / kPedalScale : 0;
@@ -401,6 +408,13 @@ void OpponentControl::OnTriggerExit(rl::Collider& other) {
     if (other.GetComponent<Brakezone>()) brakezone = false;
 }
 
-rl::Routine OpponentControl::UseNitro(float) { co_return; }
+rl::Routine OpponentControl::UseNitro(float time) {
+    // Only the framework's bike has nitro; the bike physics has no boost to draw.
+    auto* bike = GetComponent<Motorbike_Controller>();
+    if (!bike || !bike->enableNitro) co_return;
+    bike->usingNitro = true;
+    co_await rl::WaitSeconds{time};
+    if (auto* still = GetComponent<Motorbike_Controller>()) still->usingNitro = false;
+}
 
 }  // namespace Pelotan

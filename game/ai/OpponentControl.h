@@ -111,7 +111,7 @@ public:
     void CheckIfStuck();
     void RespawnRacer();
     static float PositionDifference(const rl::Vector3& a, const rl::Vector3& b);
-    // The bike has no nitro input, so drawing a boost at a nitro trigger has nothing to drive.
+    // Burns a framework bike's nitro for time seconds; the bike physics has none to burn.
     rl::Routine UseNitro(float time);
 
 private:

@@ -22,6 +22,8 @@
 #include "game/race/Statistics.h"
 #include "game/replay/GhostVehicle.h"
 #include "game/replay/ReplayManager.h"
+#include "game/vehicle/Car_Controller.h"
+#include "game/vehicle/Motorbike_Controller.h"
 
 namespace Pelotan {
 
@@ -68,7 +70,8 @@ void RaceManager::StartRace() {
     std::vector<Statistics*> racers = GetWorld().FindObjectsOfType<Statistics>();
     for (Statistics* racer : racers) {
         SceneObject& obj = racer->Object();
-        // Once the framework's arcade controllers exist, a racer carrying one is made controllable here too.
+        if (auto* bike = obj.GetComponent<Motorbike_Controller>()) bike->controllable = true;
+        if (auto* car = obj.GetComponent<Car_Controller>()) car->controllable = true;
         // The player's bike carries a driver too (auto drive, autopilot, after a knock-out); it rides
         // only on the player's input unless that driver has already been handed the bike.
         auto* p = obj.GetComponent<PlayerControl>();

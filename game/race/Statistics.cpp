@@ -19,6 +19,8 @@
 #include "game/race/RankManager.h"
 #include "game/replay/GhostVehicle.h"
 #include "game/vehicle/controlHub.h"
+#include "game/vehicle/Car_Controller.h"
+#include "game/vehicle/Motorbike_Controller.h"
 
 namespace Pelotan {
 
@@ -320,7 +322,9 @@ void Statistics::RegisterCheckpoint(CheckpointType type, float timeAdd) {
         }
     } else if (rm._raceType == RaceType::SpeedTrap) {
         float speed = 0;
-        // Once the framework's arcade controllers exist, their speed is read first here, so the hub's wins.
+        // Car, then motorbike controller, then the hub: the last one present wins.
+        if (auto* car = GetComponent<Car_Controller>()) speed = car->currentSpeed;
+        if (auto* bike = GetComponent<Motorbike_Controller>()) speed = bike->currentSpeed;
         if (auto* hub = GetComponent<controlHub>()) speed = hub->currentSpeed;
         speedRecord += speed;
         if (IsPlayer()) {

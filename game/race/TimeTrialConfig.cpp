@@ -9,6 +9,8 @@
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/replay/GhostVehicle.h"
+#include "game/vehicle/Car_Controller.h"
+#include "game/vehicle/Motorbike_Controller.h"
 
 namespace Pelotan {
 
@@ -26,7 +28,8 @@ void TimeTrialConfig::OnFirstFrame() {
     } else if (stats) {
         stats->PlayerMode();
     }
-    // Once the framework's arcade controller exists, a bike carrying one is made controllable here.
+    if (auto* bike = GetComponent<Motorbike_Controller>()) bike->controllable = true;
+    if (auto* car = GetComponent<Car_Controller>()) car->controllable = true;
 }
 
 void TimeTrialConfig::OnTriggerEnter(rl::Collider& other) {

@@ -14,6 +14,8 @@
 #include "game/replay/GhostStore.h"
 #include "game/replay/ReplayedBody.h"
 #include "game/vehicle/controlHub.h"
+#include "game/vehicle/Car_Controller.h"
+#include "game/vehicle/Motorbike_Controller.h"
 
 namespace Pelotan {
 
@@ -112,7 +114,15 @@ void GhostVehicle::StartGhost() {
         if (o.GetComponent<rl::ParticleSystem>()) o.SetActive(false);
         // The arrow object is the player's; the ghost must not turn it.
         if (auto* arrow = o.GetComponent<WaypointArrow>()) arrow->SetEnabled(false);
-        // Once they exist, the wheel effects are switched off and brake lights removed here.
+        // Once they exist, the wheel effects are switched off here.
+        if (auto* bike = o.GetComponent<Motorbike_Controller>()) {
+            if (rl::SceneObject* g = bike->brakelightGroup.Get()) world.Destroy(g);
+            bike->brakelightGroup.Reset(nullptr);
+        }
+        if (auto* car = o.GetComponent<Car_Controller>()) {
+            if (rl::SceneObject* g = car->brakelightGroup.Get()) world.Destroy(g);
+            car->brakelightGroup.Reset(nullptr);
+        }
         for (rl::Transform* c : o.transform.Children()) self(self, c->Object());
     };
     walk(walk, root);

@@ -158,3 +158,33 @@ TEST(CommandLine, WithoutASoundCardTheGameSaysOnceThatSoundIsOff) {
     EXPECT_EQ(o.output.find("ALSA lib"), std::string::npos) << o.output;
     EXPECT_EQ(o.output.find("AL lib"), std::string::npos) << o.output;
 }
+
+// The framework-driven bike is listed and rides as the player's, and the run's sound, engines and
+// all, lands in a WAV file of the run's length without a sound card.
+TEST(CommandLine, TheFifthBikeRidesAndTheRunIsHeardInAFile) {
+    rl::test::TempDir temp("rl-cli-audio");
+    Outcome list = Redline("--list-vehicles");
+    EXPECT_NE(list.output.find("Sparrow300\n"), std::string::npos) << list.output;
+    const fs::path wav = temp.path / "mix.wav", results = temp.path / "results.json";
+    Outcome o = Redline("--headless --vehicle Sparrow300 --autopilot --opponents 1 --seconds 14 --seed 2 --audio-out " +
+                            wav.string() + " --results " + results.string() + " --data-dir " + temp.path.string(),
+                        "timeout 120 env -u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSA_CARD=97");
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(o.output.find("Sound is off"), std::string::npos) << "no sound card is needed for the file";
+    EXPECT_EQ(o.output.find("nitro"), std::string::npos) << o.output;
+    // 14 s of 16-bit stereo at 44.1 kHz after the 44-byte header.
+    EXPECT_NEAR(double(fs::file_size(wav)), 44 + 14.0 * 44100 * 4, 4 * 2.0);
+    std::ifstream in(results);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"vehicle\": \"Sparrow 300\""), std::string::npos) << text.str();
+    // The player's bike left the grid: its race completion grew (the autopilot rides it after the start).
+    const std::string s = text.str();
+    size_t you = s.find("\"player\": true");
+    ASSERT_NE(you, std::string::npos);
+    size_t start = s.rfind('{', you), end = s.find('}', you);
+    std::string me = s.substr(start, end - start);
+    size_t c = me.find("\"raceCompletion\": ");
+    ASSERT_NE(c, std::string::npos) << me;
+    EXPECT_GT(std::stod(me.substr(c + 18)), 0.02) << me;
+}

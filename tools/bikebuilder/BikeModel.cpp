@@ -11,7 +11,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "game/camera/ChildCameraPosition.h"
+#include "engine/audio/AudioSource.h"
+#include "game/vehicle/BikeAudio.h"
 #include "game/vehicle/BikeController.h"
+#include "game/vehicle/MotorbikeHubLink.h"
+#include "game/vehicle/Motorbike_Controller.h"
 #include "game/vehicle/BrakeLight2.h"
 #include "game/vehicle/Brakelight.h"
 #include "game/vehicle/controlHub.h"
@@ -130,7 +134,36 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
     box->size = {0.42f, 0.55f, wb + 0.2f};
     auto* hub = root->AddComponent<Pelotan::controlHub>();
     if (d.contains("topSpeed")) hub->topSpeed = d["topSpeed"].get<float>();
-    auto* bike = root->AddComponent<Pelotan::BikeController>();
+    // "framework": the racing framework's arcade controller drives the bike instead of the bike physics.
+    const bool framework = d.value("controller", std::string("physics")) == "framework";
+    Pelotan::BikeController* bike = framework ? nullptr : root->AddComponent<Pelotan::BikeController>();
+    // The engine's sources: the first one on the bike is the running engine, the second the high revs
+    // (or the nitro on a framework bike). Heard in 3D with the distance fall-off of a loud engine.
+    const rl::Json sounds = d.value("sounds", rl::Json::object());
+    auto sound = [&](const char* key, const std::string& fallback) {
+        return rl::AssetPath{sounds.value(key, std::string("Sounds/") + fallback + ".wav")};
+    };
+    auto addSource = [&] {
+        auto* s = root->AddComponent<rl::AudioSource>();
+        s->playOnAwake = false;
+        s->spatialBlend = 1;
+        s->minDistance = 3;
+        s->maxDistance = 400;
+        return s;
+    };
+    rl::AudioSource* engineSource = addSource();
+    rl::AudioSource* secondSource = addSource();
+    if (!framework) {
+        auto* audio = root->AddComponent<Pelotan::BikeAudio>();
+        audio->highRPMAudio = secondSource;
+        audio->engineStartSound = sound("start", "EngineStart");
+        audio->IdleRPM = sound("idle", name + "EngineIdle");
+        audio->skid = sound("skid", "Skid");
+        secondSource->clip = sound("high", name + "EngineHigh");
+    }
+
+    // A framework bike leans its chassis (everything drawn but the wheels) while the body stays upright.
+    SceneObject* chassis = framework ? b.Node("Chassis", root, {}) : root;
 
     SceneObject* com = b.Node("CoM", root, {0, (d.contains("tuning") ? d["tuning"].value("normalCoM", -0.5f) : -0.5f), 0});
 
@@ -160,11 +193,11 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
 
     // Swing arm from its pivot back to the rear axle, sloping 8 degrees at rest.
     const float armLength = 0.55f;
-    SceneObject* arm = b.Node("SwingArm", root, {0, armLength * 0.139f, -wb * 0.5f + armLength});
+    SceneObject* arm = b.Node("SwingArm", chassis, {0, armLength * 0.139f, -wb * 0.5f + armLength});
     for (float x : {-0.12f, 0.12f}) b.Part("Arm", arm, "Cube", {x, 0, -armLength * 0.5f}, {0.05f, 0.07f, armLength}, p.black);
 
     // Handlebars and upper fork: turned with the steering.
-    SceneObject* bars = b.Node("Handlebars", root, {0, 0.78f, wb * 0.5f - 0.16f});
+    SceneObject* bars = b.Node("Handlebars", chassis, {0, 0.78f, wb * 0.5f - 0.16f});
     float barWidth = style == "supermoto" ? 0.78f : (style == "naked" ? 0.7f : 0.56f);
     b.Part("Bar", bars, "Cylinder", {0, style == "sport" ? -0.02f : 0.06f, 0}, {0.028f, barWidth * 0.5f, 0.028f}, p.black, {0, 0, 90});
     for (float x : {-barWidth * 0.5f, barWidth * 0.5f}) b.Part("Grip", bars, "Cylinder", {x, style == "sport" ? -0.02f : 0.06f, 0}, {0.04f, 0.05f, 0.04f}, p.seat, {0, 0, 90});
@@ -172,7 +205,7 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
     b.Part("TopClamp", bars, "Cube", {0, -0.04f, 0.02f}, {0.3f, 0.04f, 0.1f}, p.black);
 
     // Body work.
-    SceneObject* bodyWork = b.Node("Body", root, {});
+    SceneObject* bodyWork = b.Node("Body", chassis, {});
     b.Part("Frame", bodyWork, "Cube", {0, 0.46f, 0.05f}, {0.22f, 0.08f, wb * 0.62f}, p.black, {-12, 0, 0});
     b.Part("Engine", bodyWork, "Cube", {0, 0.28f, 0.08f}, {0.36f, 0.34f, 0.42f}, p.black);
     b.Part("Cylinders", bodyWork, "Cube", {0, 0.46f, 0.2f}, {0.32f, 0.16f, 0.22f}, p.metal, {-25, 0, 0});
@@ -229,7 +262,7 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
     SceneObject* rightGrip = b.Node("IK_rightHandTarget", bars, {barWidth * 0.5f - 0.04f, gripY + 0.03f, -0.02f}, {-70, 0, 0});
     RiderColours colours{ParseColour(d.value("suitColour", std::string("#202428"))), ParseColour(d.value("accent", std::string("#f0f0f0"))),
                          ParseColour(d.value("helmetColour", std::string("#f2f2f2")))};
-    BuildRider(world, {root, leftGrip, rightGrip}, colours);
+    BuildRider(world, {chassis, leftGrip, rightGrip, framework}, colours);
     const bool tuck = style == "sport";
 
     // Viewpoints the switch-camera key cycles through after the chase view: over the tank, just in
@@ -240,6 +273,26 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
     tankView->AddComponent<Pelotan::ChildCameraPosition>();
     SceneObject* sideView = b.Node("TracksideView", root, {2.2f, 0.8f, 2.0f}, {2, 227.7f, 0});
     sideView->AddComponent<Pelotan::ChildCameraPosition>();
+
+    if (framework) {
+        auto* fc = root->AddComponent<Pelotan::Motorbike_Controller>();
+        fc->frontWheelTransform = frontVisual;
+        fc->rearWheelTransform = rearVisual;
+        fc->frontWheelCollider = frontCollider;
+        fc->rearWheelCollider = rearCollider;
+        fc->chassis = chassis;
+        fc->engineAudioSource = engineSource;
+        fc->nitroAudioSource = secondSource;
+        fc->engineSound = sound("engine", name + "Engine");
+        fc->nitroSound = sound("nitro", "NitroHiss");
+        fc->crashSounds = {rl::AssetPath{"Sounds/CrashThump1.wav"}, rl::AssetPath{"Sounds/CrashThump2.wav"}};
+        // Off until the race starts (the race start and the time-trial set-up turn it on).
+        fc->controllable = true;
+        if (d.contains("tuning")) LoadFields(*fc, d["tuning"], error);
+        root->AddComponent<Pelotan::MotorbikeHubLink>()->maxEngineRPM = d.value("maxEngineRPM", 10000.0f);
+        if (!error.empty()) return nullptr;
+        return root;
+    }
 
     // Tuning: the bike's own numbers override the controller's defaults.
     bike->coll_frontWheel = frontCollider;

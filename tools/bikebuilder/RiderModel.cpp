@@ -17,6 +17,7 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/scene/LayerNames.h"
 #include "game/vehicle/BikerAnim.h"
+#include "game/vehicle/IKRacer.h"
 #include "game/vehicle/RiderSway.h"
 
 namespace bikebuilder {
@@ -317,6 +318,13 @@ SceneObject* BuildRider(rl::World& world, const RiderMounts& m, const RiderColou
     sway->AddComponent<Pelotan::RiderSway>();
     SceneObject* ragdoll = BuildRagdoll(b, m.root, seat);
 
+    if (m.framework) {
+        auto* ik = rider->AddComponent<Pelotan::IKRacer>();
+        ik->leftHandTarget = m.leftGrip;
+        ik->rightHandTarget = m.rightGrip;
+        ik->seatPosition = seat;
+        return rider;
+    }
     auto* biker = rider->AddComponent<Pelotan::BikerAnim>();
     biker->camPoint = camPoint;
     biker->distanceToPoi = 10;

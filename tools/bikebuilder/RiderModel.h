@@ -20,6 +20,9 @@ struct RiderMounts {
     rl::SceneObject* root = nullptr;        // the bike's root
     rl::SceneObject* leftGrip = nullptr;    // hand targets, children of the handlebars
     rl::SceneObject* rightGrip = nullptr;
+    // A framework-driven bike: the rider holds on with the framework's inverse kinematics instead of
+    // the bike physics' rider animation.
+    bool framework = false;
 };
 
 // Builds the rider on the bike: a humanoid rig of named bones carrying rounded rigid parts

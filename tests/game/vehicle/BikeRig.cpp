@@ -9,7 +9,7 @@
 
 namespace Pelotan::test {
 
-BikeRig::BikeRig(const std::string& templateName, bool withGround) {
+BikeRig::BikeRig(const std::string& templateName, bool withGround, const std::function<void(rl::World&)>& prepare) {
     rl::RegisterEngineComponents();
     RegisterGameComponents();
     world = std::make_unique<rl::World>();
@@ -23,6 +23,7 @@ BikeRig::BikeRig(const std::string& templateName, bool withGround) {
         const float h = 2000;
         mesh->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
     }
+    if (prepare) prepare(*world);
     rl::SceneObject* proto = rl::Resources::LoadTemplate("PlayerVehicles/" + templateName);
     if (!proto) throw std::runtime_error("no bike template " + templateName);
     bike = world->Instantiate(*proto, {0, 0.05f, 0}, rl::Quaternion::Identity());

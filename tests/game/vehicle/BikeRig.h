@@ -32,7 +32,9 @@ struct BikeRig {
     rl::Rigidbody* body = nullptr;
     StepProbe* probe = nullptr;
 
-    explicit BikeRig(const std::string& templateName = "Falcon600", bool withGround = true);
+    // prepare runs on the new world before the bike is spawned (an audio system, a listener, ...).
+    explicit BikeRig(const std::string& templateName = "Falcon600", bool withGround = true,
+                     const std::function<void(rl::World&)>& prepare = {});
     // One frame of exactly one physics step.
     void Step() { world->Frame(world->time.fixedDelta); }
     void Steps(int n) {

@@ -50,7 +50,8 @@ TEST(Soundgen, ReproducesEveryCommittedSoundByteForByte) {
     }
 }
 
-// Across the loop point the wave moves no more than it does anywhere inside the loop.
+// Across the loop point the wave moves, and bends, no more than it does anywhere inside the loop:
+// continuous in value and in slope.
 TEST(Soundgen, LoopsJoinWithoutAClick) {
     int loops = 0;
     for (const fs::path& p : RecipeFiles()) {
@@ -63,8 +64,19 @@ TEST(Soundgen, LoopsJoinWithoutAClick) {
         for (size_t i = 1; i < s.size(); ++i) inside = std::max(inside, std::abs(s[i] - s[i - 1]));
         int across = std::abs(s.front() - s.back());
         EXPECT_LE(across, inside) << r.name;
+        if (r.loop.mode != LoopSpec::Mode::Crossfade) continue;
+        // Second differences: the bend at sample i; across the seam with the last sample before the first.
+        auto bend = [&](size_t i) {
+            const int before = i == 0 ? s.back() : s[i - 1], after = i + 1 == s.size() ? s.front() : s[i + 1];
+            return std::abs(after - 2 * s[i] + before);
+        };
+        int bendInside = 0;
+        for (size_t i = 1; i + 1 < s.size(); ++i) bendInside = std::max(bendInside, bend(i));
+        EXPECT_LE(std::max(bend(0), bend(s.size() - 1)), bendInside) << r.name << ": the slope jumps at the seam";
     }
-    EXPECT_GE(loops, 7);  // two engines, skid, wind, three music loops
+    // The old two engines, skid, wind, three music loops; a running and a high loop for each of the
+    // four bikes, the framework bike's engine and the nitro.
+    EXPECT_GE(loops, 17);
 }
 
 TEST(Soundgen, SameSeedSameSoundOtherSeedOtherNoise) {
