@@ -339,10 +339,13 @@ void Motorbike_Controller::LeanChassis() {
     lean = rl::Mathf::Lerp(lean, leanAmount * s * yawRate, Dt() * leanDamping);
     lean = std::clamp(lean, -maxLeanAngle, maxLeanAngle);
     c->transform.SetLocalEulerAngles({0, c->transform.LocalEulerAngles().y, lean});
+    // Only a body that has rolled is turned back: writing the body moves it to where the physics
+    // last had it, which would undo a teleport of the object (a respawn) made since.
     const rl::Vector3 e = body->Rotation().EulerAngles();
-    body->SetRotation(rl::Quaternion::Euler(e.x, e.y, 0));
+    if (std::fabs(rl::Mathf::DeltaAngle(e.z, 0)) > 1e-3f) body->SetRotation(rl::Quaternion::Euler(e.x, e.y, 0));
     const rl::Vector3 scale = me.LocalScale();
-    body->SetCenterOfMass({centerOfMass.x * scale.x, centerOfMass.y * scale.y, centerOfMass.z * scale.z});
+    const rl::Vector3 com{centerOfMass.x * scale.x, centerOfMass.y * scale.y, centerOfMass.z * scale.z};
+    if ((body->CenterOfMass() - com).Magnitude() > 1e-5f) body->SetCenterOfMass(com);
 }
 
 void Motorbike_Controller::Slipstream() {

@@ -123,6 +123,18 @@ TEST_F(Framework, ChassisLeansIntoTurnsWhileTheBodyStaysUpright) {
     EXPECT_LT(std::min(roll, 360 - roll), 1) << "the body itself never rolls";
 }
 
+// A respawn moves the object; the controller's upright-keeping must not put the body back.
+TEST_F(Framework, ATeleportedBikeStaysWhereItWasPut) {
+    bike->controllable = true;
+    bike->motorInput = 1;
+    rig.RunSeconds(2);
+    const rl::Vector3 spot{40, 0.15f, 80};
+    rig.bike->transform.SetPositionAndRotation(spot, rl::Quaternion::Euler(0, 90, 0));
+    rig.body->SetVelocity({});
+    rig.Steps(3);
+    EXPECT_LT((rig.bike->transform.Position() - spot).Magnitude(), 1) << "the bike went back to where it was";
+}
+
 // The hub is how drivers, playback and the HUD reach the bike.
 TEST(MotorbikeHubLink, HubPedalsBecomeInputsAndSpeedComesBack) {
     BikeRig rig("Sparrow300");
