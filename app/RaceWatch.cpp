@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraManager.h"
+#include "game/drift/DriftPointController.h"
 #include "game/input/PlayerControl.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
@@ -59,6 +60,12 @@ int CrashesOf(const Pelotan::Statistics& s) {
     auto* rider = s.Object().GetComponentInChildren<Pelotan::BikerAnim>();
     return rider ? rider->CrashCount() : 0;
 }
+
+// Banked drift points of a racer with a drift scorer, else 0.
+float DriftPointsOf(const Pelotan::Statistics& s) {
+    auto* drift = s.GetComponent<Pelotan::DriftPointController>();
+    return drift ? drift->totalDriftPoints : 0.0f;
+}
 }  // namespace
 
 rl::Json RaceWatch::Results(const std::string& sceneName) const {
@@ -94,7 +101,7 @@ rl::Json RaceWatch::Results(const std::string& sceneName) const {
                           {"finished", s->finishedRace},
                           {"knockedOut", s->knockedOut},
                           {"speedRecord", s->speedRecord},
-                          {"driftPoints", 0},
+                          {"driftPoints", DriftPointsOf(*s)},
                           {"raceCompletion", progress ? progress->raceCompletion : 0.0f},
                           {"respawns", s->respawnCount},
                           {"crashes", CrashesOf(*s)}});

@@ -47,6 +47,10 @@
 #include "game/vehicle/Car_Controller.h"
 #include "game/vehicle/MotorbikeHubLink.h"
 #include "game/vehicle/Motorbike_Controller.h"
+#include "game/vehicle/Skidmark.h"
+#include "game/vehicle/SurfaceManager.h"
+#include "game/vehicle/Wheels.h"
+#include "game/drift/DriftPointController.h"
 #include "game/vehicle/AntiStoppieWheelie.h"
 #include "game/vehicle/BikerAnim.h"
 #include "game/vehicle/BrakeLight2.h"
@@ -124,6 +128,10 @@ void RegisterGameComponents() {
     r.Add<Brakelight>("Brakelight");
     r.Add<BrakeLight2>("BrakeLight2");
     r.Add<AntiStoppieWheelie>("AntiStoppieWheelie");
+    r.Add<SurfaceManager>("SurfaceManager");
+    r.Add<Wheels>("Wheels");
+    r.Add<Skidmark>("Skidmark");
+    r.Add<DriftPointController>("DriftPointController");
     r.Add<MenuManager>("MenuManager");
     r.Add<MenuCamera>("MenuCamera");
     r.Add<MenuButton>("MenuButton");

@@ -34,6 +34,9 @@ public:
     float motorTorque = 0;
     float brakeTorque = 0;            // negative acts as 0
     float steerAngle = 0;             // degrees about the object's up; positive steers right
+    // Grip of the ground under the wheel, set by game code per surface: scales the stiffness of both
+    // friction curves (1 = as authored). Runtime only, never saved or copied.
+    float frictionScale = 1;
 
     float Rpm() const;
     float AngularVelocity() const;  // rad/s

@@ -106,7 +106,8 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
         if (rb.isKinematic) {
             omega = vl / r;  // rolls without slip and pushes nothing
         } else {
-            float kf = std::max(0.0f, w.forwardFriction.stiffness), ks = std::max(0.0f, w.sidewaysFriction.stiffness);
+            const float grip = std::max(0.0f, w.frictionScale);
+            float kf = std::max(0.0f, w.forwardFriction.stiffness) * grip, ks = std::max(0.0f, w.sidewaysFriction.stiffness) * grip;
             // The caps stop a slip within one step. They use the sprung mass, or the smaller mass the
             // body shows at the contact (a light yaw or pitch), so two wheels never overshoot together.
             float msForward = std::min(ms, EffectiveMass(rb, p, fwd)), msSide = std::min(ms, EffectiveMass(rb, p, side));

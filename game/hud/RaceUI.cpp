@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/drift/DriftPointController.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
@@ -93,7 +94,7 @@ void RaceUI::OnUpdate() {
     if (!player) {
         rl::SceneObject* tagged = GetWorld().FindWithTag("Player");
         if (tagged) player.Reset(tagged->GetComponent<Statistics>());
-        // Once drift scoring exists, the player's drift scorer is looked up here as well.
+        if (tagged) driftpointcontroller.Reset(tagged->GetComponent<DriftPointController>());
         return;
     }
     UpdateUI();

@@ -17,6 +17,8 @@
 
 namespace Pelotan {
 
+class DriftPointController;
+
 class RaceManager;
 class Statistics;
 
@@ -32,6 +34,7 @@ public:
     static constexpr int kExecutionPriority = -100;
 
     rl::Ref<Statistics> player;
+    rl::Ref<DriftPointController> driftpointcontroller;  // the player's drift scorer, when it has one
     rl::Ref<rl::SceneObject> startingGridPanel;
     std::vector<RacerInfoUI> startingGrid;
     rl::Ref<rl::SceneObject> racePanel;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/drift/DriftPointController.h"
 #include "game/hud/RaceUI.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
@@ -88,7 +89,12 @@ void RaceUI::DriftRaceUI() {
     DefaultUI();
     SetText(racingUI.rank, "");
     SetText(racingUI.currentLapTime, "Time " + player->currentLapTime);
-    // Once drift scoring exists, the drift panel shows the player's total and current points and multiplier here.
+    const DriftPointController* drift = driftpointcontroller.Get();
+    if (!drift) return;
+    SetText(driftUI.totalDriftPoints, rl::NumberFormat::Format(drift->totalDriftPoints, "N0") + " Pts");
+    SetText(driftUI.currentDriftPoints,
+            drift->currentDriftPoints > 0 ? "+ " + rl::NumberFormat::Format(drift->currentDriftPoints, "N0") + " Pts" : "");
+    SetText(driftUI.driftMultiplier, drift->driftMultiplier >= 2 ? "x " + std::to_string(drift->driftMultiplier) : "");
 }
 
 void RaceUI::WrongwayUI() {
@@ -176,7 +182,20 @@ void RaceUI::ShowRaceResults() {
 }
 
 void RaceUI::ShowDriftResults() {
-    // Once drift scoring exists, the drift summary (points, time, best and longest drift, medal by rank) is filled here.
+    const DriftPointController* drift = driftpointcontroller.Get();
+    if (!drift) return;
+    const Statistics* stats = drift->GetComponent<Statistics>();
+    SetText(driftResults.totalPoints, "Total Points : " + rl::NumberFormat::Format(drift->totalDriftPoints, "N0"));
+    if (stats) SetText(driftResults.driftRaceTime, "Time : " + stats->totalRaceTime);
+    SetText(driftResults.bestDrift, "Best Drift : " + rl::NumberFormat::Format(drift->bestDrift, "N0") + " pts");
+    SetText(driftResults.longestDrift, "Longest Drift : " + rl::NumberFormat::Format(drift->longestDrift, "0.00") + " s");
+    const int rank = stats ? stats->rank : 0;
+    auto show = [](const rl::Ref<rl::Image>& medal, bool shown) {
+        if (rl::Image* m = medal.Get(); m && m->Object().ActiveSelf() != shown) m->Object().SetActive(shown);
+    };
+    show(driftResults.gold, rank == 1);
+    show(driftResults.silver, rank == 2);
+    show(driftResults.bronze, rank > 2);
 }
 
 }  // namespace Pelotan

@@ -6,6 +6,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/Resources.h"
 #include "game/ai/OpponentControl.h"
+#include "game/drift/DriftPointController.h"
 #include "game/camera/CameraManager.h"
 #include "game/hud/RaceUI.h"
 #include "game/hud/RacerName.h"
@@ -130,7 +131,7 @@ void RaceManager::SpawnPlayer(SceneObject& slot) {
         player->AddComponent<TimeTrialConfig>();
         if (enableGhostVehicle) player->AddComponent<GhostVehicle>();
     }
-    // Once drift scoring exists, a drift race gives the player's bike a drift scorer here unless it has one.
+    if (_raceType == RaceType::Drift && !player->GetComponent<DriftPointController>()) player->AddComponent<DriftPointController>();
 }
 
 void RaceManager::SetRacerPreferences() {

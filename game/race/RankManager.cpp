@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/drift/DriftPointController.h"
 #include "game/race/ProgressTracker.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
@@ -111,8 +112,8 @@ void RankManager::SetCarRank() {
         Statistics* stats = racer ? racer->GetComponent<Statistics>() : nullptr;
         if (!stats) continue;
         if (drift) {
-            float points = 0;
-            // Once drift scoring exists, the points come from the racer's drift scorer; until then every racer has none.
+            const auto* scorer = racer->GetComponent<DriftPointController>();
+            const float points = scorer ? scorer->totalDriftPoints : 0.0f;
             stats->rank = DriftMedalRank(points, *rm);
         } else {
             stats->rank = int(i) + 1;

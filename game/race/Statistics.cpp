@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "game/drift/DriftPointController.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ai/OpponentControl.h"
 #include "game/audio/SoundManager.h"
@@ -343,6 +344,8 @@ void Statistics::FinishRace() {
     if (IsPlayer()) {
         // The positions pass runs only every 0.5 s; a player who took a place in the last moments before
         // the line would otherwise be paid (and listed) for the place held at the previous pass.
+        // A drift running at the finish counts towards the medal the finish pays for.
+        if (auto* drift = GetComponent<DriftPointController>(); drift && rm->_raceType == RaceType::Drift) drift->BankFinalDrift();
         if (RankManager* ranks = RankManager::instance) ranks->SetCarRank();
         rm->EndRace(rank);
     }

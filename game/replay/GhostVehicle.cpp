@@ -16,6 +16,7 @@
 #include "game/vehicle/controlHub.h"
 #include "game/vehicle/Car_Controller.h"
 #include "game/vehicle/Motorbike_Controller.h"
+#include "game/vehicle/Wheels.h"
 
 namespace Pelotan {
 
@@ -114,7 +115,7 @@ void GhostVehicle::StartGhost() {
         if (o.GetComponent<rl::ParticleSystem>()) o.SetActive(false);
         // The arrow object is the player's; the ghost must not turn it.
         if (auto* arrow = o.GetComponent<WaypointArrow>()) arrow->SetEnabled(false);
-        // Once they exist, the wheel effects are switched off here.
+        if (auto* w = o.GetComponent<Wheels>()) w->SetEnabled(false);  // a ghost leaves no marks or dust
         if (auto* bike = o.GetComponent<Motorbike_Controller>()) {
             if (rl::SceneObject* g = bike->brakelightGroup.Get()) world.Destroy(g);
             bike->brakelightGroup.Reset(nullptr);

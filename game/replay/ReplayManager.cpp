@@ -12,6 +12,7 @@
 #include "game/race/Statistics.h"
 #include "game/replay/ReplayedBody.h"
 #include "game/vehicle/controlHub.h"
+#include "game/vehicle/Skidmark.h"
 
 namespace Pelotan {
 
@@ -141,7 +142,7 @@ void ReplayManager::DisableInputs() {
 }
 
 void ReplayManager::ResetRaceValues() {
-    // Once skid marks exist, every skid mark in the scene is cleared here.
+    for (Skidmark* marks : GetWorld().FindObjectsOfType<Skidmark>()) marks->ClearSkidmarks();
 }
 
 void ReplayManager::PlayFrame() {

@@ -8,6 +8,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "game/drift/DriftPointController.h"
+#include "game/vehicle/Wheels.h"
 
 namespace Pelotan {
 
@@ -44,7 +46,13 @@ void BikeController::Describe(rl::FieldTable<BikeController>& f) {
         .Add("MaxEngineRPM", &BikeController::MaxEngineRPM)
         .Add("EngineRedline", &BikeController::EngineRedline)
         .Add("MinEngineRPM", &BikeController::MinEngineRPM)
-        .Add("GearRatio", &BikeController::GearRatio);
+        .Add("GearRatio", &BikeController::GearRatio)
+        .Add("rearSlideGrip", &BikeController::rearSlideGrip)
+        .Within(0, 1)
+        .Add("slideMinSpeed", &BikeController::slideMinSpeed)
+        .Add("slideAngle", &BikeController::slideAngle)
+        .Add("slideCatchRate", &BikeController::slideCatchRate)
+        .Add("slideMaxLean", &BikeController::slideMaxLean);
 }
 
 // ---- small helpers ------------------------------------------------------------------------------
@@ -98,6 +106,21 @@ void BikeController::OnFirstFrame() {
     normalFrontSuspSpring = int(coll_frontWheel->suspensionSpring.spring);
     baseDistance = coll_frontWheel->GetTransform().LocalPosition().z - coll_rearWheel->GetTransform().LocalPosition().z;
     outsideControls->MaxEngineRPM = MaxEngineRPM;
+    AddWheelSurfaces();
+    // Only the player slides: the opponents' driver is tuned to lap times on grip and steers no slide.
+    riderSlides_ = m_body->Object().CompareTag("Player");
+}
+
+// Each wheel reads the surface it stands on; templates built before surfaces existed get the reader here.
+void BikeController::AddWheelSurfaces() {
+    auto surfaceOf = [](rl::WheelCollider& w) {
+        Wheels* s = w.GetComponent<Wheels>();
+        if (!s) s = w.Object().AddComponent<Wheels>();
+        s->wheelCollider = &w;
+        return s;
+    };
+    frontSurface_ = surfaceOf(*coll_frontWheel);
+    rearSurface_ = surfaceOf(*coll_rearWheel);
 }
 
 // ---- physics step -------------------------------------------------------------------------------
@@ -126,12 +149,73 @@ void BikeController::OnPhysicsStep() {
     ApplyFrontBrake(*hub, *front, *rear);
     ApplyStoppie(*hub, *body, pitch, dt);
     ApplyRearBrakeAndGrip(*hub, *front, *rear);
+    ApplyThrottleSlide(*hub, *rear);
     ApplySteering(*hub, *front);
     ApplyRiderWeight(*hub);
     Coast(*hub, *front, *rear);
     CentreRiderWeight(*hub);
     ApplyRestart(*hub, *body, *front, *rear);
     CheckCrash(*rear);
+    SignalWheels(*front, *rear);
+}
+
+// A supermoto's rear steps out on the throttle in a turn: less sideways grip while the rider holds it.
+// The grip changes at kSlideGripRate a second, never at once: a tyre that bites again in one step
+// throws the bike over.
+void BikeController::ApplyThrottleSlide(controlHub& hub, rl::WheelCollider& rear) {
+    if (rearSlideGrip >= 1 || !m_body || !riderSlides_) return;
+    if (crashed) {
+        slideGrip_ = 1;
+        return;
+    }
+    rl::WheelHit hit;
+    const float slip = rear.GetGroundHit(hit) ? std::fabs(hit.sidewaysSlip) : 0.0f;
+    const bool held = !isReverseOn && hub.thang <= 0 && hub.gas > kSlideGas && std::fabs(hub.Horizontal) > kSlideSteer && bikeSpeed > slideMinSpeed;
+    const float catchShare = rl::Mathf::InverseLerp(slideAngle, slideAngle + kSlideCatch, slip);
+    const float target = held ? rl::Mathf::Lerp(rearSlideGrip, 1.0f, catchShare) : 1.0f;
+    slideGrip_ = rl::Mathf::MoveTowards(slideGrip_, target, kSlideGripRate * GetTime().DeltaTime());
+    // The same rear grip the brake-and-grip step sets when not braking, scaled by the slide.
+    SetSidewaysStiffness(rear, (1 - stiffPowerGain) * slideGrip_);
+    if (slideGrip_ >= 1 && slip < kDriftSlip) return;
+    // Sliding, the rider sits the bike up: the lean is held within slideMaxLean, as the scripted
+    // wheelie holds the pitch.
+    const Vector3 e = BodyAngles();
+    const float lean = e.z > 180 ? e.z - 360 : e.z;
+    if (std::fabs(lean) > slideMaxLean) m_body->SetRotation(Quaternion::Euler(e.x, e.y, lean > 0 ? slideMaxLean : -slideMaxLean));
+    if (catchShare <= 0) return;
+    // Past the slide angle the rider catches it: the spin about the bike's up axis and the roll the
+    // slide throws in are taken out, the more the further the tail has gone.
+    rl::Rigidbody& body = *m_body;
+    const Vector3 up = body.Rotation() * Vector3::Up(), fwd = body.Rotation() * Vector3::Forward();
+    Vector3 w = body.AngularVelocity();
+    const float k = std::min(1.0f, catchShare * slideCatchRate * GetTime().DeltaTime());
+    w -= up * (Vector3::Dot(w, up) * k);
+    w -= fwd * (Vector3::Dot(w, fwd) * k);
+    body.SetAngularVelocity(w);
+}
+
+// From the tyres' slip as the last simulation step left it: which wheels leave effects, and whether
+// the bike drifts. A drift is the rear tyre sliding sideways at least kDriftSlip radians (about 11
+// degrees between where it points and where it goes) while on the ground and not crashed; the scorer
+// adds the speed test.
+void BikeController::SignalWheels(rl::WheelCollider& front, rl::WheelCollider& rear) {
+    rl::WheelHit hit;
+    bool rearSlides = false;
+    auto signal = [&](rl::WheelCollider& w, Wheels* surface, bool isRear) {
+        const bool grounded = w.GetGroundHit(hit);
+        const bool slipping = grounded && (std::fabs(hit.forwardSlip) >= kForwardSlipLimit || std::fabs(hit.sidewaysSlip) >= kSidewaysSlipLimit);
+        if (surface) surface->shouldEmit = slipping && !crashed;
+        if (isRear) rearSlides = grounded && std::fabs(hit.sidewaysSlip) >= kDriftSlip;
+    };
+    signal(front, frontSurface_.Get(), false);
+    signal(rear, rearSurface_.Get(), true);
+    drifting = rearSlides && !crashed;
+    if (!driftScorerLookedUp_) {
+        // A drift race adds the scorer right after the bike is spawned: it is there by the first step.
+        driftScorerLookedUp_ = true;
+        driftScorer_ = m_body ? m_body->GetComponent<DriftPointController>() : nullptr;
+    }
+    if (DriftPointController* d = driftScorer_.Get()) d->SetDrifting(drifting);
 }
 
 // Engine speed, held at the redline for the sound; the hub keeps the raw value. Then the gear.

@@ -11,6 +11,9 @@
 
 namespace Pelotan {
 
+class DriftPointController;
+class Wheels;
+
 // The motorbike physics: every physics step it turns the hub's controls into wheel torques, braking,
 // steering and body pose, and writes speed, gear and engine speed back. Wheelie, stoppie and crash are
 // scripted pose changes with fixed rates and clamps, not emergent behaviour.
@@ -62,6 +65,26 @@ public:
     int CurrentGear = 0;
     rl::Ref<controlHub> outsideControls;
     rl::Ref<rl::Rigidbody> m_body;
+    // Throttle slide: with the throttle open (kSlideGas), the bars turned (kSlideSteer) and the bike above
+    // slideMinSpeed km/h, the rear tyre's sideways grip is multiplied by rearSlideGrip (1 = no slide),
+    // so a supermoto ridden by the player steps its tail out; past slideAngle (radians of rear sideways slip) the grip
+    // comes back over kSlideCatch more, so the rider holds the slide instead of spinning.
+    float rearSlideGrip = 1;
+    float slideMinSpeed = 35;
+    float slideAngle = 0.3f;
+    static constexpr float kSlideCatch = 0.15f;
+    float slideCatchRate = 20;  // 1/s: how hard a slide past slideAngle is caught
+    float slideMaxLean = 35;    // degrees
+    static constexpr float kSlideGripRate = 1.5f;  // share of grip per second
+    // The throttle and bar the slide wants (shares of full travel).
+    static constexpr float kSlideGas = 0.1f;
+    static constexpr float kSlideSteer = 0.12f;
+    // The tyre slip at which a wheel leaves effects (marks, dust, skid sound), and the rear tyre's
+    // sideways slip (radians) at which the bike counts as drifting.
+    static constexpr float kForwardSlipLimit = 0.4f;
+    static constexpr float kSidewaysSlipLimit = 0.35f;
+    static constexpr float kDriftSlip = 0.2f;
+    bool drifting = false;  // this step's drift signal
 
     static void Describe(rl::FieldTable<BikeController>& f);
 
@@ -98,6 +121,9 @@ private:
     void CentreRiderWeight(controlHub& hub);
     void ApplyRestart(controlHub& hub, rl::Rigidbody& body, rl::WheelCollider& front, rl::WheelCollider& rear);
     void CheckCrash(rl::WheelCollider& rear);
+    void ApplyThrottleSlide(controlHub& hub, rl::WheelCollider& rear);
+    void SignalWheels(rl::WheelCollider& front, rl::WheelCollider& rear);
+    void AddWheelSurfaces();
 
     void Push();
     void SetMarker(float x, float y, float z);
@@ -108,6 +134,12 @@ private:
     rl::Vector3 BodyAngles() const;
     rl::Vector3 Marker() const;
     void Crash();
+
+    rl::Ref<Wheels> frontSurface_, rearSurface_;
+    rl::Ref<DriftPointController> driftScorer_;
+    bool driftScorerLookedUp_ = false;
+    float slideGrip_ = 1;  // the slide's share of the rear tyre's sideways grip, now
+    bool riderSlides_ = false;
 };
 
 }  // namespace Pelotan

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // A whole race on a real track, headless, the player's bike ridden by the computer driver; the
 // stored data lives in dataDir (kept between runs to see that rewards persist).
 rl::Json RunRace(const std::string& dataDir, const std::string& scene, const std::string& raceType, int opponents,
-                 int laps, bool untilEveryoneFinished = false) {
+                 int laps, bool untilEveryoneFinished = false, const std::string& vehicle = "Falcon600") {
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
     redline::GameOptions o;
@@ -30,7 +30,7 @@ rl::Json RunRace(const std::string& dataDir, const std::string& scene, const std
     o.raceType = raceType;
     o.opponents = opponents;
     o.laps = laps;
-    o.vehicle = "Falcon600";
+    o.vehicle = vehicle;
     o.difficulty = "Hard";
     rl::Random::Seed(7);  // the same opponents and the same race every run
     redline::OpenStore(o);
@@ -78,7 +78,9 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
     };
     for (auto& c : cases) {
         TempDir dir;
-        rl::Json r = RunRace(dir.path.string(), c.scene, c.type, 3, c.laps);
+        // The drift race is ridden on the supermoto, the bike that slides on the throttle.
+        const bool drift = std::string(c.type) == "Drift";
+        rl::Json r = RunRace(dir.path.string(), c.scene, c.type, 3, c.laps, false, drift ? "Harrier450SM" : "Falcon600");
         SCOPED_TRACE(std::string(c.type) + " on " + c.scene);
         EXPECT_EQ(r["raceType"], c.type);
         EXPECT_TRUE(r["completed"].get<bool>()) << r.dump(1);
@@ -108,6 +110,17 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
         }
         if (type == "SpeedTrap") {
             EXPECT_GT(me["speedRecord"].get<double>(), 20.0);
+        }
+        if (type == "Drift") {
+            // The drift total gives the medal rank, and the medal the reward.
+            const double points = me["driftPoints"].get<double>();
+            EXPECT_GE(points, 0.0) << me.dump();
+            const int medal = points >= 10000 ? 1 : points >= 5000 ? 2 : points >= 1000 ? 3 : 4;
+            EXPECT_EQ(me["rank"].get<int>(), medal) << me.dump();
+            const int paid[] = {1500, 900, 500, 250};
+            EXPECT_EQ(r["reward"]["currency"].get<int>(), paid[medal - 1]) << r.dump(1);
+        } else {
+            EXPECT_EQ(me["driftPoints"].get<double>(), 0.0);
         }
         if (type == "Circuit" || type == "Checkpoints") {
             // Finishers are listed first, in rank order; a rider still out has no total yet and less

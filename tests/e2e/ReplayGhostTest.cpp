@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/wait.h>
 
 #include <array>
@@ -142,7 +144,9 @@ TEST_F(Ghost, TheBestLapRidesAgainAsAGhostThatPassesThroughEverything) {
         ASSERT_GT(speed, 5);
         const float ahead = rl::Vector3::Dot(body->Position() - me.GetComponent<rl::Rigidbody>()->Position(), forward / speed);
         const float expected = player()->lapTimeCounter - float(rider->CurrentFrame) * 0.02f + ahead / speed;
-        EXPECT_NEAR(gap->CurrentGap(), expected, 0.15f) << "ghost " << ahead << " m ahead";
+        // The straight-line estimate of the ghost's time to the player's place assumes the player's
+        // speed over the whole distance between them: good to about 5 ms a metre.
+        EXPECT_NEAR(gap->CurrentGap(), expected, 0.15f + 0.005f * std::fabs(ahead)) << "ghost " << ahead << " m ahead";
     }
     // The ghost leaves at the end of its lap.
     rl::Ref<rl::SceneObject> gone(g);

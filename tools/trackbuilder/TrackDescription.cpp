@@ -62,6 +62,11 @@ std::optional<TrackDescription> TrackDescription::Parse(const std::string& text,
             for (auto& w : j["water"]) d.water.push_back(ReadSide(w));
         if (j.contains("wetRoad"))
             for (auto& w : j["wetRoad"]) d.wetRoad.push_back(ReadRange(w));
+        if (j.contains("sand"))
+            for (auto& s : j["sand"]) d.sand.push_back(ReadSide(s));
+        if (j.contains("wetConcrete"))
+            for (auto& w : j["wetConcrete"]) d.wetConcrete.push_back(ReadRange(w));
+        d.gravelTrapRadius = j.value("gravelTrapRadius", 70.0f);
         if (j.contains("runway")) d.runway = ReadSide(j["runway"]);
         if (j.contains("helipad")) d.helipad = ReadSide(j["helipad"]);
         if (j.contains("railCrossing")) d.railCrossing = ReadRange(j["railCrossing"]);

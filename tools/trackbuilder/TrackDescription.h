@@ -54,6 +54,12 @@ struct TrackDescription {
     std::string skyTop = "#3d78c8", skyHorizon = "#bcd6ee";
     float terrainMargin = 120;        // how far the ground reaches beyond the track's extent
     bool mountainTerrain = false;     // terrain rises and falls with the road instead of staying flat
+    // Ground surfaces: sand beside the road (from the road edge to the barrier), stretches of road
+    // laid in wet concrete, and gravel traps on the outside of corners tighter than this radius
+    // (metres; 0: none).
+    std::vector<SideFeature> sand;
+    std::vector<LapRange> wetConcrete;
+    float gravelTrapRadius = 70;
 
     // Reads and checks a description; on failure returns nothing and fills error.
     static std::optional<TrackDescription> Parse(const std::string& jsonText, std::string& error);

@@ -1,5 +1,6 @@
 #include "tools/trackbuilder/Viewpoints.h"
 #include "tools/trackbuilder/TrackGeometry.h"
+#include "tools/trackbuilder/Surfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,7 @@ struct Context {
                     const std::string& layer = "Default") {
         for (auto& m : g.meshes)
             if (m.name == name) return m;
-        g.meshes.push_back({name, colour, collider, layer, 0.1f, {}});
+        g.meshes.push_back({name, colour, collider, layer, 0.1f, {}, {}, {}});
         return g.meshes.back();
     }
     float Fraction(const CentreSample& c) const { return c.distance / line.Length(); }
@@ -514,6 +515,7 @@ TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line, c
     PlaceRaceObjects(cx);
     g.checkpointTimes = CheckpointTimes::For(line, d.checkpoints, g.gridSlots.back().lapFraction * g.lapLength, pace);
     BuildTerrain(cx);
+    BuildSurfaces(d, line, g);
     BuildScenery(cx);
     g.viewpoints = PlaceViewpoints(d, line, g);
     // Drop meshes that came out empty so the scene holds no empty renderers.

@@ -17,6 +17,7 @@ struct TrackMesh {
     bool collider = false;
     std::string layer = "Default";
     float smoothness = 0.1f;
+    std::string material;  // physics material asset of the collider (the surface wheels read); empty: none
     MeshData mesh;
     // Where the mesh's object stands; the vertices are relative to it. Mirrors (water, a wet
     // patch of road) stand on their surface, so the object's position and up give the mirror plane.

@@ -1,4 +1,5 @@
 #include "tools/trackbuilder/TrackScene.h"
+#include "tools/trackbuilder/SurfaceObjects.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -105,7 +106,16 @@ public:
             DetailTexture(*mat, m.name);
             r->SetSharedMaterial(mat);
             r->castShadows = m.name != "terrain" && m.name != "road" && m.name != "lines" && !mirror;
-            if (m.collider) o->AddComponent<rl::MeshCollider>()->meshAsset.path = meshFolder_ + "/" + m.name + ".obj";
+            if (m.collider) {
+                auto* collider = o->AddComponent<rl::MeshCollider>();
+                collider->meshAsset.path = meshFolder_ + "/" + m.name + ".obj";
+                if (!m.material.empty()) {
+                    // Named by its asset path; the surface name is the file's stem.
+                    std::string stem = m.material.substr(m.material.find_last_of('/') + 1);
+                    collider->sharedMaterial = rl::PhysicsMaterial::Make(stem.substr(0, stem.find('.')));
+                    collider->sharedMaterial->assetPath = m.material;
+                }
+            }
             if (m.name == "road") MinimapRoad(*track, r->mesh);
             if (mirror) AddByName(o, "Reflection", Json::object(), mirrorError_);
         }
@@ -399,6 +409,7 @@ Json BuildTrackScene(const TrackDescription& d, const TrackGeometry& g, const Js
         for (auto& e : r.errors) error += e + "\n";
     }
     b.Cameras();
+    AddSurfaceObjects(b.World());
     if (!error.empty()) return nullptr;
     return rl::SceneFile::SaveWorld(b.World());
 }

@@ -1,0 +1,88 @@
+// Wheel surfaces and skid marks: six supermotos sliding round on asphalt that takes marks, one physics
+// step per frame, with the surface readers and the mark renderer on and off (the difference is their
+// cost); and the per-frame copy of the mark ring into its mesh.
+#include <benchmark/benchmark.h>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Resources.h"
+#include "game/GameComponents.h"
+#include "game/vehicle/BikeController.h"
+#include "game/vehicle/Skidmark.h"
+#include "game/vehicle/SurfaceManager.h"
+#include "game/vehicle/Wheels.h"
+#include "game/vehicle/controlHub.h"
+
+namespace {
+
+void BM_SixBikesSliding(benchmark::State& state) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    const bool surfaces = state.range(0) != 0;
+    const int bikes = 6;
+    rl::World world;
+    world.MakeCurrent();
+    rl::PhysicsWorld::For(world);
+    auto* ground = world.CreateObject("Ground");
+    ground->transform.SetPosition({0, -0.3f, 0});
+    const float h = 5000;
+    auto* mesh = ground->AddComponent<rl::MeshCollider>();
+    mesh->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
+    mesh->sharedMaterial = rl::PhysicsMaterial::Make("Asphalt");
+    auto* manager = world.CreateObject("Surfaces")->AddComponent<Pelotan::SurfaceManager>();
+    for (const char* name : {"Kerb", "Grass", "Gravel", "Sand", "WetConcrete", "Asphalt"}) {
+        Pelotan::PhysicMaterialSurface s;
+        s.surfaceName = name;
+        s.physicMaterial = rl::PhysicsMaterial::Make(name);
+        manager->physicMaterialSurface.push_back(s);
+    }
+    auto* marks = world.CreateObject("Skidmarks")->AddComponent<Pelotan::Skidmark>();
+    marks->skidmarksMaterial = std::make_shared<rl::Material>("Marks", rl::ShaderKind::UnlitTransparent);
+    rl::SceneObject* proto = rl::Resources::LoadTemplate("PlayerVehicles/Harrier450SM");
+    std::vector<Pelotan::controlHub*> hubs;
+    for (int i = 0; i < bikes; ++i) {
+        auto* b = world.Instantiate(*proto, {float(i) * 60.0f, 0.05f, 0}, rl::Quaternion::Identity());
+        hubs.push_back(b->GetComponent<Pelotan::controlHub>());
+    }
+    world.Frame(0);
+    if (!surfaces) {
+        for (auto* w : world.FindObjectsOfType<Pelotan::Wheels>()) w->SetEnabled(false);
+        marks->SetEnabled(false);
+    }
+    for (auto* hub : hubs) {
+        hub->gas = 1;
+        hub->Horizontal = 0.6f;
+    }
+    world.RunFor(3.0, 0.02);
+    const int before = marks->markIndex;
+    for (auto _ : state) world.Frame(0.02);  // exactly one physics step per frame
+    state.counters["us_per_bike_step"] =
+        benchmark::Counter(double(state.iterations()) * bikes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["marks_per_frame"] = double((marks->markIndex - before + Pelotan::Skidmark::MAX_MARKS) % Pelotan::Skidmark::MAX_MARKS) /
+                                        double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_SixBikesSliding)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A full ring, six new marks (one per bike) and the copy into the mesh, as one frame does.
+void BM_SkidmarkFrameUpload(benchmark::State& state) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    rl::World world;
+    world.MakeCurrent();
+    auto* marks = world.CreateObject("Skidmarks")->AddComponent<Pelotan::Skidmark>();
+    world.Frame(0);
+    int last[6] = {-1, -1, -1, -1, -1, -1};
+    float z = 0;
+    for (int k = 0; k < Pelotan::Skidmark::MAX_MARKS; ++k) last[k % 6] = marks->AddSkidMark({float(k % 6) * 5, 0, z += 0.3f}, {0, 1, 0}, 0.5f, last[k % 6]);
+    for (auto _ : state) {
+        for (int b = 0; b < 6; ++b) last[b] = marks->AddSkidMark({float(b) * 5, 0, z += 1.1f}, {0, 1, 0}, 0.5f, last[b]);
+        marks->OnLateUpdate();
+    }
+}
+BENCHMARK(BM_SkidmarkFrameUpload)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
