@@ -117,7 +117,10 @@ public:
                 }
             }
             if (m.name == "road") MinimapRoad(*track, r->mesh);
-            if (mirror) AddByName(o, "Reflection", Json::object(), mirrorError_);
+            // The ground (road, terrain, apron) lies at or below the mirrors, where the mirrored
+            // view's near plane cuts it away anyway: it is not drawn into them at all.
+            if (mirror)
+                AddByName(o, "Reflection", Json{{"m_ReflectLayers", WorldViewMask() & ~(1 << Layer("Ground"))}}, mirrorError_);
         }
     }
 
