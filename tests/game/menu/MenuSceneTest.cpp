@@ -67,7 +67,7 @@ TEST_F(MenuScene, KeysAloneReachEveryScreenAndBack) {
     ASSERT_EQ(rl::SceneManager::Of(world).ActiveSceneName(), "Menu");
     MenuManager* menu = MenuManager::instance;
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->menuVehicles.size(), 4u);
+    EXPECT_EQ(menu->menuVehicles.size(), 5u);
     EXPECT_EQ(menu->menuTracks.size(), 3u);
     for (const MenuTrack& t : menu->menuTracks) {
         EXPECT_FALSE(t.image.Empty()) << t.name;
