@@ -12,6 +12,7 @@
 #include "game/race/Statistics.h"
 #include "game/replay/ReplayedBody.h"
 #include "game/vehicle/controlHub.h"
+#include "game/vehicle/Motorbike_Controller.h"
 #include "game/vehicle/Skidmark.h"
 
 namespace Pelotan {
@@ -60,6 +61,9 @@ void ReplayManager::GetRacersAndStartRecording(const std::vector<Statistics*>& a
         r.racer.Reset(obj);
         r.myVehicle.Reset(obj ? obj->GetComponent<controlHub>() : nullptr);
         r.vehicleState = r.myVehicle ? std::make_shared<StateTrack>(step) : nullptr;
+        // A framework-driven bike leans its chassis for show; its lean is recorded with it.
+        auto* framework = obj ? obj->GetComponent<Motorbike_Controller>() : nullptr;
+        r.motorbikeChassis.Reset(framework ? framework->chassis.Get() : nullptr);
         r.motorbikeChassisState = r.myVehicle && r.motorbikeChassis ? std::make_shared<StateTrack>(step) : nullptr;
     }
     shownFrame_.assign(count, -1);
