@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,8 +35,10 @@ namespace {
 
 const char* const kMenuScene = "Menu";
 
-// Game time after which --until-finish gives up.
+// Game time after which --until-finish gives up: an hour, or ten minutes a lap for a longer race
+// (a 1000-lap endurance run still reaches its end).
 constexpr double kRaceTimeLimit = 3600;
+constexpr double kLapTimeLimit = 600;
 
 struct Run {
     rl::World& world;
@@ -102,9 +105,10 @@ RunEnd CheckEnd(Run& run) {
     if (run.watch.EndedFor(run.options.afterFinish) && (!run.replay || run.replay->Done())) return RunEnd::RaceOver;
     // --until-finish gives up after a generous game-time limit.
     // With --replay the playback after the race may take twice the race again.
-    const double limit = run.replay && run.watch.PlayerRaceEnded() ? 3 * kRaceTimeLimit : kRaceTimeLimit;
+    const double raceLimit = std::max(kRaceTimeLimit, kLapTimeLimit * run.options.laps);
+    const double limit = run.replay && run.watch.PlayerRaceEnded() ? 3 * raceLimit : raceLimit;
     if ((run.watch.PlayerRaceEnded() && !run.replay) || run.world.time.runTime <= limit) return RunEnd::None;
-    rl::Log::Error(rl::Str("The race did not end within ", kRaceTimeLimit, " s of game time"));
+    rl::Log::Error(rl::Str("The race did not end within ", limit, " s of game time"));
     return RunEnd::TimedOut;
 }
 
