@@ -203,7 +203,8 @@ void BikeController::SignalWheels(rl::WheelCollider& front, rl::WheelCollider& r
     bool rearSlides = false;
     auto signal = [&](rl::WheelCollider& w, Wheels* surface, bool isRear) {
         const bool grounded = w.GetGroundHit(hit);
-        const bool slipping = grounded && (std::fabs(hit.forwardSlip) >= kForwardSlipLimit || std::fabs(hit.sidewaysSlip) >= kSidewaysSlipLimit);
+        const bool slipping = grounded && (hit.forwardSlip >= kForwardSlipLimit || hit.forwardSlip <= -kWheelspinLimit ||
+                                           std::fabs(hit.sidewaysSlip) >= kSidewaysSlipLimit);
         if (surface) surface->shouldEmit = slipping && !crashed;
         if (isRear) rearSlides = grounded && std::fabs(hit.sidewaysSlip) >= kDriftSlip;
     };

@@ -82,6 +82,9 @@ public:
     // The tyre slip at which a wheel leaves effects (marks, dust, skid sound), and the rear tyre's
     // sideways slip (radians) at which the bike counts as drifting.
     static constexpr float kForwardSlipLimit = 0.4f;
+    // This bike's rear spins a good deal under full throttle all the way up the gears (forward slip
+    // about -0.75): only a harder wheelspin than that leaves effects.
+    static constexpr float kWheelspinLimit = 0.9f;
     static constexpr float kSidewaysSlipLimit = 0.35f;
     static constexpr float kDriftSlip = 0.2f;
     bool drifting = false;  // this step's drift signal
