@@ -18,6 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
+#include "tests/support/WaveAnalysis.h"
 
 namespace rl::test {
 namespace {
@@ -97,38 +98,12 @@ protected:
 #define SKIP_WITHOUT_WAVE_OUTPUT(mix)                                                             \
     if ((mix).left.empty()) GTEST_SKIP() << "OpenAL Soft's wave-file output is not available here"
 
-// Strongest frequency between 20 Hz and 5 kHz: Hann-windowed FFT, refined by a parabola through the peak.
+// Strongest frequency between 20 Hz and 5 kHz over the middle 32768 samples.
 double DominantFrequency(const std::vector<double>& left, const std::vector<double>& right, double rate) {
     const size_t n = 32768;
     const size_t from = left.size() > n ? (left.size() - n) / 2 : 0;
-    std::vector<std::complex<double>> x(n);
-    for (size_t i = 0; i < n && from + i < left.size(); ++i) {
-        double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n - 1));
-        x[i] = w * (left[from + i] + right[from + i]);
-    }
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(x[i], x[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / double(len));
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> w = 1;
-            for (size_t k = 0; k < len / 2; ++k, w *= step) {
-                std::complex<double> a = x[i + k], b = x[i + k + len / 2] * w;
-                x[i + k] = a + b;
-                x[i + k + len / 2] = a - b;
-            }
-        }
-    }
-    size_t lo = size_t(20 * n / rate), hi = size_t(5000 * n / rate), best = lo;
-    for (size_t k = lo; k <= hi; ++k)
-        if (std::abs(x[k]) > std::abs(x[best])) best = k;
-    double a = std::abs(x[best - 1]), b = std::abs(x[best]), c = std::abs(x[best + 1]);
-    double shift = (a - 2 * b + c) != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0;
-    return (double(best) + shift) * rate / double(n);
+    const StereoSound sound{left, right, int(rate)};
+    return sound.DominantFrequency(from, n, 20, 5000);
 }
 
 TEST_F(WaveOutput, ASourceHardRightIsLouderOnTheRight) {
