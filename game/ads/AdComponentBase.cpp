@@ -50,3 +50,21 @@ void AdComponentBase::ConnectEvents(rl::Advert& ad, bool failedToShow, bool earn
 }
 
 }  // namespace Pelotan
+
+namespace Pelotan {
+
+void AdComponentBase::ConnectUntilClosed(rl::Advert& ad, std::function<void()> onLoaded, std::function<void()> onOpening,
+                                         std::function<void()> onClosed) {
+    rl::Advert* raw = &ad;
+    const uint64_t loadedId = ad.loaded.AddListener(std::move(onLoaded));
+    const uint64_t openingId = ad.opening.AddListener(std::move(onOpening));
+    auto closedId = std::make_shared<uint64_t>(0);
+    *closedId = ad.closed.AddListener([raw, loadedId, openingId, closedId, onClosed = std::move(onClosed)] {
+        if (onClosed) onClosed();
+        raw->loaded.RemoveListener(loadedId);
+        raw->opening.RemoveListener(openingId);
+        raw->closed.RemoveListener(*closedId);
+    });
+}
+
+}  // namespace Pelotan

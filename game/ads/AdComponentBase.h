@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ protected:
     virtual void OnServiceReady() {}
     // Connects the advert's events to the event lists (each list fires for the events it names).
     void ConnectEvents(rl::Advert& ad, bool failedToShow, bool earnedReward);
+    // Handlers that last until the advert closes: onClosed (may be empty) runs at the close, then
+    // all three are disconnected.
+    static void ConnectUntilClosed(rl::Advert& ad, std::function<void()> onLoaded, std::function<void()> onOpening,
+                                   std::function<void()> onClosed);
 };
 
 }  // namespace Pelotan

@@ -12,15 +12,7 @@ void AdmobInter::RequestAndLoadInterstitialAd() {
     ConnectEvents(ad, false, false);
     // Shown once loaded; the extra handlers go when it closes.
     rl::Ref<AdmobInter> self(this);
-    const uint64_t onLoaded = ad.loaded.AddListener([self] { if (auto* c = self.Get()) c->ShowInterstitialAd(); });
-    const uint64_t onOpening = ad.opening.AddListener([] {});
-    auto* raw = &ad;
-    auto holder = std::make_shared<uint64_t>(0);
-    *holder = ad.closed.AddListener([raw, onLoaded, onOpening, holder] {
-        raw->loaded.RemoveListener(onLoaded);
-        raw->opening.RemoveListener(onOpening);
-        raw->closed.RemoveListener(*holder);
-    });
+    ConnectUntilClosed(ad, [self] { if (auto* c = self.Get()) c->ShowInterstitialAd(); }, [] {}, nullptr);
     service.Load(ad, CreateAdRequest());
 }
 

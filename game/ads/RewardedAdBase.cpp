@@ -16,16 +16,11 @@ void RewardedAdBase::RequestAndLoadRewardedAd() {
     rl::Advert& ad = *rewardedAd;
     ConnectEvents(ad, true, true);
     rl::Ref<RewardedAdBase> self(this);
-    auto* raw = &ad;
-    const uint64_t onLoaded = ad.loaded.AddListener([self, raw] { if (self.Get()) rl::AdService::Current().Show(*raw); });
-    const uint64_t onOpening = ad.opening.AddListener([self, raw] { if (auto* c = self.Get()) c->OnRewardOpening(*raw); });
-    auto closeId = std::make_shared<uint64_t>(0);
-    *closeId = ad.closed.AddListener([self, raw, onLoaded, onOpening, closeId] {
-        if (auto* c = self.Get()) c->OnRewardClosed(*raw);
-        raw->loaded.RemoveListener(onLoaded);
-        raw->opening.RemoveListener(onOpening);
-        raw->closed.RemoveListener(*closeId);
-    });
+    rl::Advert* raw = &ad;
+    ConnectUntilClosed(
+        ad, [self, raw] { if (self.Get()) rl::AdService::Current().Show(*raw); },
+        [self, raw] { if (auto* c = self.Get()) c->OnRewardOpening(*raw); },
+        [self, raw] { if (auto* c = self.Get()) c->OnRewardClosed(*raw); });
     service.Load(ad, CreateAdRequest());
 }
 
