@@ -27,21 +27,12 @@ uniform vec3 uAmbient;
 uniform int uSunOn;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float _Glossiness;
-uniform int uLightCount;
-uniform vec4 uLightPosRange[8];
-uniform vec4 uLightColorType[8];
-uniform vec4 uLightDirCos[8];
 out vec3 vLight;     // unshadowed light on the albedo: ambient and point lights
 out vec3 vSun;       // the sun's diffuse light, before the shadow
 out vec3 vSpec;      // the sun's highlight, before the shadow
 out vec3 vPointSpec; // the point lights' highlights
 out float vSunNdl;
 out float vFog;      // 1: no fog
-float Highlight(vec3 n, vec3 v, vec3 l) {
-    vec3 h = normalize(l + v);
-    return pow(max(dot(n, h), 0.0), mix(8.0, 256.0, _Glossiness)) * _Glossiness * 0.6 * step(0.0, dot(n, l));
-}
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -69,17 +60,8 @@ void main() {
     }
 #if POINT_LIGHTS
     for (int i = 0; i < uLightCount; ++i) {
-        vec3 d = uLightPosRange[i].xyz - world.xyz;
-        float len = length(d);
-        vec3 l = d / max(len, 1e-4);
-        float fall = clamp(1.0 - len / max(uLightPosRange[i].w, 1e-4), 0.0, 1.0);
-        float att = fall * fall;
-        if (uLightColorType[i].w > 1.5) {
-            float c = dot(-l, uLightDirCos[i].xyz);
-            float outer = uLightDirCos[i].w;
-            att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-        }
-        vec3 radiance = uLightColorType[i].rgb * att;
+        vec3 l;
+        vec3 radiance = LightRadiance(i, world.xyz, l);
         vLight += radiance * max(dot(n, l), 0.0);
         vPointSpec += radiance * Highlight(n, v, l);
     }
@@ -106,6 +88,34 @@ vec3 ApplyFog(vec3 c, float dist) {
 }
 )";
 
+// The lighting both the per-vertex and the per-pixel lit shaders use, so the two agree.
+const char* kLightFunctions = R"(
+uniform float _Glossiness;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[8];   // xyz position, w range
+uniform vec4 uLightColorType[8];  // rgb linear colour, w 1 point / 2 spot
+uniform vec4 uLightDirCos[8];     // spot: xyz direction, w cosine of the outer half angle
+// The sun's or a lamp's highlight on a surface facing it.
+float Highlight(vec3 n, vec3 v, vec3 l) {
+    vec3 h = normalize(l + v);
+    return pow(max(dot(n, h), 0.0), mix(8.0, 256.0, _Glossiness)) * _Glossiness * 0.6 * step(0.0, dot(n, l));
+}
+// The light point or spot light i throws on pos; l is the way to the light.
+vec3 LightRadiance(int i, vec3 pos, out vec3 l) {
+    vec3 d = uLightPosRange[i].xyz - pos;
+    float len = length(d);
+    l = d / max(len, 1e-4);
+    float fall = clamp(1.0 - len / max(uLightPosRange[i].w, 1e-4), 0.0, 1.0);
+    float att = fall * fall;
+    if (uLightColorType[i].w > 1.5) {
+        float c = dot(-l, uLightDirCos[i].xyz);
+        float outer = uLightDirCos[i].w;
+        att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
+    }
+    return uLightColorType[i].rgb * att;
+}
+)";
+
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -122,7 +132,6 @@ in float vFog;
 #endif
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform float _Glossiness;
 uniform vec4 _EmissionColor;
 uniform sampler2D _ReflectionTex;
 uniform float _Reflectivity;
@@ -135,10 +144,6 @@ uniform vec3 uSunColor;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uLightCount;
-uniform vec4 uLightPosRange[8];
-uniform vec4 uLightColorType[8];
-uniform vec4 uLightDirCos[8];
 out vec4 fragColor;
 
 vec3 ToLinear(vec3 c) { return c * c; }  // gamma 2: close to sRGB, cheap on software GL
@@ -165,10 +170,7 @@ float Shadow(float ndl) {
 #endif
 
 vec3 Shade(vec3 base, vec3 n, vec3 v, vec3 l, vec3 radiance) {
-    float ndl = max(dot(n, l), 0.0);
-    vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 256.0, _Glossiness)) * _Glossiness * 0.6;
-    return (base * ndl + vec3(spec) * step(0.0, ndl)) * radiance;
+    return (base * max(dot(n, l), 0.0) + vec3(Highlight(n, v, l))) * radiance;
 }
 
 void main() {
@@ -200,17 +202,9 @@ void main() {
     }
 #if POINT_LIGHTS
     for (int i = 0; i < uLightCount; ++i) {
-        vec3 d = uLightPosRange[i].xyz - vWorld;
-        float len = length(d);
-        vec3 l = d / max(len, 1e-4);
-        float fall = clamp(1.0 - len / max(uLightPosRange[i].w, 1e-4), 0.0, 1.0);
-        float att = fall * fall;
-        if (uLightColorType[i].w > 1.5) {
-            float c = dot(-l, uLightDirCos[i].xyz);
-            float outer = uLightDirCos[i].w;
-            att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-        }
-        color += Shade(base, n, v, l, uLightColorType[i].rgb * att);
+        vec3 l;
+        vec3 radiance = LightRadiance(i, vWorld, l);
+        color += Shade(base, n, v, l, radiance);
     }
 #endif
 #endif
@@ -339,8 +333,12 @@ std::string Fragment(const char* body, const std::string& defines = "") {
     return std::string("#version 330 core\n") + defines + kFogFunction + body;
 }
 
+std::string LitFragment(const std::string& defines) {
+    return std::string("#version 330 core\n") + defines + kFogFunction + kLightFunctions + kLitFragment;
+}
+
 std::string Vertex(const std::string& defines = "#define VERTEX_LIT 0\n#define POINT_LIGHTS 0\n") {
-    return std::string("#version 330 core\n") + defines + kFogFunction + kMeshVertex;
+    return std::string("#version 330 core\n") + defines + kFogFunction + kLightFunctions + kMeshVertex;
 }
 
 std::string LitDefines(int features, int shadowTaps) {
@@ -359,7 +357,7 @@ ShaderLibrary::ShaderLibrary(int shadowTaps)
       shadow_("ShadowDepth", kShadowVertex, kShadowFragment) {
     // Every combination is built up front, so a missing feature shows at start, not mid-race.
     for (int f = 0; f < kLitVariants; ++f)
-        lit_[size_t(f)] = std::make_unique<ShaderProgram>("Lit", Vertex(LitDefines(f, shadowTaps)), Fragment(kLitFragment, LitDefines(f, shadowTaps)));
+        lit_[size_t(f)] = std::make_unique<ShaderProgram>("Lit", Vertex(LitDefines(f, shadowTaps)), LitFragment(LitDefines(f, shadowTaps)));
 }
 
 ShaderProgram& ShaderLibrary::Lit(int features) { return *lit_[size_t(features & (kLitVariants - 1))]; }
