@@ -43,7 +43,15 @@ bool GlRenderer::ReachedByLights(const Bounds& b, const std::vector<Light*>& lig
         Vector3 nearest{std::clamp(p.x, b.center.x - b.extents.x, b.center.x + b.extents.x),
                         std::clamp(p.y, b.center.y - b.extents.y, b.center.y + b.extents.y),
                         std::clamp(p.z, b.center.z - b.extents.z, b.center.z + b.extents.z)};
-        if ((nearest - p).SqrMagnitude() < l->range * l->range) return true;
+        if ((nearest - p).SqrMagnitude() >= l->range * l->range) continue;
+        if (l->type != LightType::Spot) return true;
+        // A spot light lights its cone only: the box's sphere must come within the cone's half angle.
+        const Vector3 toCentre = b.center - p;
+        const float dist = toCentre.Magnitude(), radius = b.extents.Magnitude();
+        if (dist <= radius) return true;
+        const float off = std::acos(std::clamp(Vector3::Dot(toCentre / dist, l->GetTransform().Forward()), -1.0f, 1.0f));
+        const float halfAngle = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+        if (off - std::asin(radius / dist) < halfAngle) return true;
     }
     return false;
 }

@@ -39,6 +39,9 @@ public:
     void RenderCamera(World& world, Camera& camera) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool HasGpu() const override { return true; }
+    // Whether any of these point or spot lights (within its range, and a spot within its cone)
+    // reaches some of the box.
+    static bool ReachedByLights(const Bounds& b, const std::vector<Light*>& lights);
 
 private:
     struct Target;
@@ -52,7 +55,6 @@ private:
     void DrawShadows(const CameraView& view, const Camera& camera);
     void DrawCasters(const std::vector<const DrawItem*>& casters);
     static Bounds ItemBounds(const DrawItem& d);
-    static bool ReachedByLights(const Bounds& b, const std::vector<Light*>& lights);
     // With timePhases: waits for the GPU and returns the time in ms; otherwise 0.
     double PhaseMark() const;
     // The shadow map this renderer draws (the quality level's, smaller on software GL).

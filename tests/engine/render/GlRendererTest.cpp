@@ -2,6 +2,9 @@
 
 #include "engine/render/GlRenderer.h"
 
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+
 namespace {
 
 TEST(GlRenderer, TellsSoftwareRenderersByName) {
@@ -16,6 +19,38 @@ TEST(GlRenderer, TellsSoftwareRenderersByName) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(rl::GlRenderer::IsSoftwareRenderer(c.glRenderer), c.software) << c.glRenderer;
+}
+
+// A tail lamp shines back and down: what lies ahead of it within its range is not lit by it, and
+// a box the cone only grazes still is.
+TEST(GlRenderer, SpotLightsReachOnlyIntoTheirCone) {
+    rl::World world(true);
+    rl::SceneObject* o = world.CreateObject("Lamp");
+    o->transform.SetPosition({0, 1, 0});
+    o->transform.SetRotation(rl::Quaternion::Euler({0, 180, 0}));  // facing -Z
+    auto* lamp = o->AddComponent<rl::Light>();
+    lamp->type = rl::LightType::Spot;
+    lamp->spotAngle = 90;
+    lamp->range = 30;
+    const std::vector<rl::Light*> lights{lamp};
+    struct Case {
+        rl::Vector3 centre, extents;
+        bool reached;
+    } cases[] = {
+        {{0, 1, -10}, {0.5f, 0.5f, 0.5f}, true},     // straight behind
+        {{0, 1, 10}, {0.5f, 0.5f, 0.5f}, false},     // ahead
+        {{12, 1, 0}, {0.5f, 0.5f, 0.5f}, false},     // beside, 90 degrees off the axis
+        {{9, 1, -10}, {0.5f, 0.5f, 0.5f}, true},     // inside the 45-degree half angle
+        {{12, 1, -10}, {0.5f, 0.5f, 0.5f}, false},   // just outside it
+        {{12, 1, -10}, {2, 2, 2}, true},             // a bigger box reaches into it
+        {{0, 1, 0.5f}, {1, 1, 1}, true},             // round the lamp itself
+        {{0, 1, -40}, {0.5f, 0.5f, 0.5f}, false},    // beyond the range
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rl::GlRenderer::ReachedByLights({c.centre, c.extents}, lights), c.reached)
+            << c.centre.x << " " << c.centre.z << " / " << c.extents.x;
+    lamp->type = rl::LightType::Point;
+    EXPECT_TRUE(rl::GlRenderer::ReachedByLights({{0, 1, 10}, {0.5f, 0.5f, 0.5f}}, lights)) << "a point light shines all round";
 }
 
 }  // namespace
