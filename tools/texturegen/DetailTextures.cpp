@@ -95,6 +95,23 @@ Image Gravel(int size, uint32_t seed) {
     return img;
 }
 
+Image Sand(int size, uint32_t seed) {
+    TileNoise n(seed);
+    Image img = Blank(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = (float(x) + 0.5f) / float(size), v = (float(y) + 0.5f) / float(size);
+            // Wind ripples: low ridges across v, wavering along u; a whole number of them per tile.
+            float phase = v * 12.0f + 0.6f * n.Fractal(u, v, 4, 2);
+            float ripple = 0.5f + 0.5f * std::sin(phase * 2.0f * 3.14159265f);
+            float grain = n.Hash(x, y, 8);
+            float damp = n.Fractal(u, v, 3, 3);
+            float k = 0.86f + 0.08f * (ripple - 0.5f) + 0.10f * (grain - 0.5f) + 0.10f * (damp - 0.5f);
+            Put(img, x, y, k * 1.01f, k, k * 0.97f);
+        }
+    return img;
+}
+
 Image Concrete(int size, uint32_t seed) {
     TileNoise n(seed);
     Image img = Blank(size);
@@ -160,7 +177,7 @@ Image Clouds(int size, uint32_t seed) {
 const std::vector<DetailTexture>& AllDetailTextures() {
     static const std::vector<DetailTexture> all = {
         {"asphalt.png", Asphalt}, {"grass.png", Grass},   {"gravel.png", Gravel},
-        {"concrete.png", Concrete}, {"facade.png", Facade}, {"clouds.png", Clouds},
+        {"sand.png", Sand},         {"concrete.png", Concrete}, {"facade.png", Facade}, {"clouds.png", Clouds},
     };
     return all;
 }

@@ -26,6 +26,8 @@ struct DetailTexture {
 Image Asphalt(int size, uint32_t seed);
 Image Grass(int size, uint32_t seed);
 Image Gravel(int size, uint32_t seed);
+// Fine grain with low wind ripples across v.
+Image Sand(int size, uint32_t seed);
 Image Concrete(int size, uint32_t seed);
 // Two storeys of two windows each on a plastered wall; tiles to a whole facade.
 Image Facade(int size, uint32_t seed);

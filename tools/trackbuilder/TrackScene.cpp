@@ -138,6 +138,9 @@ public:
             {"terrain", "Textures/grass.png", {10, 10, 0, 0}},        {"barriers", "Textures/concrete.png", {0.25f, 0.25f, 0, 0}},
             {"tunnel", "Textures/concrete.png", {0.25f, 0.25f, 0, 0}}, {"rail_bridge", "Textures/concrete.png", {0.25f, 0.25f, 0, 0}},
             {"apron", "Textures/concrete.png", {0.1f, 0.1f, 0, 0}},    {"buildings", "Textures/facade.png", {0.125f, 0.14f, 0, 0}},
+            // Verge strips: u across the strip, v one unit per 4 m; the wet patch: u across the road, v per 10 m.
+            {"gravel", "Textures/gravel.png", {3, 2, 0, 0}},           {"sand", "Textures/sand.png", {2, 1.5f, 0, 0}},
+            {"wet_concrete", "Textures/concrete.png", {3, 2.5f, 0, 0}},
         };
         for (const Detail& d : kDetails) {
             if (mesh != d.mesh) continue;
