@@ -547,8 +547,9 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
 }
 
 Mesh& GlRenderer::DrawnMesh(const DrawItem& d) const {
-    Mesh* coarse = software_ ? PrimitiveMeshes::Coarse(d.mesh) : nullptr;
-    return coarse ? *coarse : *d.mesh;
+    if (!software_) return *d.mesh;
+    if (Mesh* coarse = PrimitiveMeshes::Coarse(d.mesh)) return *coarse;
+    return d.mesh->coarse ? *d.mesh->coarse : *d.mesh;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -43,6 +43,8 @@ public:
     std::vector<Color> colors;     // empty or one per vertex
     std::vector<uint32_t> indices; // three per triangle
     std::vector<SubMesh> subMeshes;  // empty: one sub-mesh over all indices
+    // The same shape with fewer sides, drawn instead where every vertex is shaded on the CPU; may be empty.
+    std::shared_ptr<Mesh> coarse;
 
     // Marks the lists as edited and recomputes the bounds.
     void Changed();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ObjFile.h"
 
+#include <filesystem>
 #include <map>
 
 #include "engine/render/PrimitiveMeshes.h"
@@ -18,6 +19,18 @@ std::map<std::string, std::shared_ptr<Material>>& Materials() {
     static std::map<std::string, std::shared_ptr<Material>> m;
     return m;
 }
+std::shared_ptr<Mesh> MeshFromObj(const std::string& assetPath) {
+    auto data = ObjFile::LoadAsset(assetPath);
+    if (!data) return nullptr;
+    auto mesh = std::make_shared<Mesh>(assetPath);
+    mesh->vertices = data->positions;
+    mesh->normals = data->normals;
+    mesh->uv = data->uvs;
+    mesh->indices = data->indices;
+    if (mesh->normals.empty()) mesh->RecalculateNormals();
+    mesh->Changed();
+    return mesh;
+}
 }  // namespace
 
 void RenderAssets::RegisterMesh(const std::shared_ptr<Mesh>& mesh) {
@@ -30,15 +43,12 @@ std::shared_ptr<Mesh> RenderAssets::FindMesh(const std::string& name) {
     if (it != Meshes().end()) return it->second;
     // Mesh files are named by their assets-relative path and read on first use.
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".obj") == 0) {
-        auto data = ObjFile::LoadAsset(name);
-        if (!data) return nullptr;
-        auto mesh = std::make_shared<Mesh>(name);
-        mesh->vertices = data->positions;
-        mesh->normals = data->normals;
-        mesh->uv = data->uvs;
-        mesh->indices = data->indices;
-        if (mesh->normals.empty()) mesh->RecalculateNormals();
-        mesh->Changed();
+        auto mesh = MeshFromObj(name);
+        if (!mesh) return nullptr;
+        // "X.coarse.obj" beside "X.obj": the few-sided copy for software renderers.
+        const std::string coarse = name.substr(0, name.size() - 4) + ".coarse.obj";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(Resources::AssetsRoot() / coarse, ec)) mesh->coarse = MeshFromObj(coarse);
         Meshes()[name] = mesh;
         return mesh;
     }

@@ -11,6 +11,7 @@
 #include "game/GameComponents.h"
 #include "tools/bikebuilder/BikeDash.h"
 #include "tools/bikebuilder/BikeModel.h"
+#include "tools/bikebuilder/StillParts.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +43,21 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const fs::path& f : files) {
         rl::Json d = ReadJson(f);
+        // The merged meshes of this bike, written afresh (every variant writes the same ones).
+        const std::string meshFolder = "Meshes/Bikes/" + d["name"].get<std::string>();
+        std::error_code ec;
+        fs::remove_all(assets / meshFolder, ec);
         for (auto& [folder, variant] : variants.items()) {
             rl::World world(true);
             std::string error;
             rl::SceneObject* root = bikebuilder::BuildBike(world, d, error);
             if (!root) {
+                std::fprintf(stderr, "%s: %s\n", f.string().c_str(), error.c_str());
+                ++failures;
+                break;
+            }
+            bikebuilder::MergeCount merged = bikebuilder::MergeStillParts(world, *root, assets, meshFolder, error);
+            if (!error.empty()) {
                 std::fprintf(stderr, "%s: %s\n", f.string().c_str(), error.c_str());
                 ++failures;
                 break;
@@ -68,7 +79,7 @@ int main(int argc, char** argv) {
             fs::path out = assets / "Resources" / folder / (d["name"].get<std::string>() + ".json");
             fs::create_directories(out.parent_path());
             if (!rl::SceneFile::WriteFile(doc, out)) ++failures;
-            else std::printf("%s\n", out.string().c_str());
+            else std::printf("%s (%d parts drawn as %d)\n", out.string().c_str(), merged.partsBefore, merged.partsAfter);
         }
     }
     return failures ? 1 : 0;
