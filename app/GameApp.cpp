@@ -177,6 +177,10 @@ int RunWindowed(Run& run) {
         return -1;
     }
     renderer->timePhases = options.frameSplit;
+    if (gl->Software()) {
+        rl::QualitySettings::SetDefaultRenderScale(rl::GlRenderer::kSoftwareRenderScale);
+        if (options.renderScale <= 0) Pelotan::DisplaySettings::ApplyStored();
+    }
     rl::UiRenderer::AttachTo(run.world, *renderer);
     rl::WindowLoop loop(run.world, *window, *renderer);
     // When a scene's first frame has been drawn and shown (noted as the next frame begins), for timing

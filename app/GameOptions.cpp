@@ -40,7 +40,7 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--quality", o.quality, "Graphics quality: Low, Medium or High")
         ->check(CLI::IsMember({"Low", "Medium", "High"}));
     cli.add_option("--render-scale", o.renderScale,
-                   "Draw the world at this fraction (0.5..1) of the window's size and scale it up (default: the stored RenderScale, or 1)")
+                   "Draw the world at this fraction (0.5..1) of the window's size and scale it up (default: the stored RenderScale, or 1; 0.5 on software GL)")
         ->check(CLI::Range(0.5, 1.0));
     cli.add_flag("--frame-split", o.frameSplit,
                  "Windowed: log the frames' cost per phase (shadow, opaque, transparent, UI, upscale, swap); each phase "

@@ -39,6 +39,11 @@ public:
     void RenderCamera(World& world, Camera& camera) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool HasGpu() const override { return true; }
+    // OpenGL drawn on the CPU (llvmpipe, softpipe).
+    bool Software() const { return software_; }
+    // The render scale such a renderer starts at unless the player chose one: a quarter of the
+    // pixels, where most of the frame is shading them.
+    static constexpr float kSoftwareRenderScale = 0.5f;
     // Whether any of these point or spot lights (within its range, and a spot within its cone)
     // reaches some of the box.
     static bool ReachedByLights(const Bounds& b, const std::vector<Light*>& lights);

@@ -17,6 +17,7 @@ QualityLevel level = QualityLevel::High;
 int pixelLights = kLevels[2].pixelLightCount;
 int msaa = kLevels[2].msaaSamples;
 float renderScale = 1;
+float defaultRenderScale = 1;
 }  // namespace
 
 QualityLevel QualitySettings::Level() { return level; }
@@ -39,6 +40,12 @@ int QualitySettings::PixelLightCount() { return pixelLights; }
 void QualitySettings::SetPixelLightCount(int count) { pixelLights = std::clamp(count, 0, 8); }
 int QualitySettings::EffectiveMsaa() { return msaa; }
 float QualitySettings::RenderScale() { return renderScale; }
+
+float QualitySettings::DefaultRenderScale() { return defaultRenderScale; }
+
+void QualitySettings::SetDefaultRenderScale(float scale) {
+    defaultRenderScale = std::isnan(scale) ? 1.0f : std::clamp(scale, kMinRenderScale, 1.0f);
+}
 
 void QualitySettings::SetRenderScale(float scale) {
     // NaN and odd stored values land on full size rather than on a broken image.

@@ -40,6 +40,9 @@ public:
     static constexpr float kMinRenderScale = 0.5f;
     static float RenderScale();
     static void SetRenderScale(float scale);
+    // The scale used when the player has chosen none: 1, or less where the GPU is the CPU.
+    static float DefaultRenderScale();
+    static void SetDefaultRenderScale(float scale);
 };
 
 }  // namespace rl

@@ -27,10 +27,11 @@ int StoredPercent(const char* key, int lo, int hi) {
     return 100;
 }
 
-// The stored render scale (a fraction, as the renderer takes it), or 1 with one line saying why.
+// The stored render scale (a fraction, as the renderer takes it); the renderer's default when none is
+// stored, or 1 with one line saying why when the stored one is odd.
 float StoredRenderScale() {
     rl::Prefs& prefs = Store();
-    if (!prefs.HasKey("RenderScale")) return 1;
+    if (!prefs.HasKey("RenderScale")) return rl::QualitySettings::DefaultRenderScale();
     const float v = prefs.GetFloat("RenderScale", NAN);
     if (v >= rl::QualitySettings::kMinRenderScale && v <= 1) return v;
     // NaN is also what a value of the wrong kind reads as; the store has said so already.

@@ -199,6 +199,20 @@ TEST_F(MenuScene, KeyCaptureGivesUpAfterSixSecondsAtAnyFrameRate) {
 
 // Fullscreen, render scale and UI scale: stepped on the settings screen, applied and stored at once,
 // clamped to their ranges, and read back on the next start.
+// Software GL starts at half size unless the player stored a scale; a stored full size stays full.
+TEST(DisplaySettingsStart, NothingStoredTakesTheRenderersDefault) {
+    rl::test::PrefsSandbox store;
+    rl::QualitySettings::SetDefaultRenderScale(0.5f);
+    DisplaySettings::ApplyStored();
+    EXPECT_FLOAT_EQ(rl::QualitySettings::RenderScale(), 0.5f);
+    EXPECT_EQ(DisplaySettings::RenderScalePercent(), 50);
+    store.prefs().SetFloat("RenderScale", 1.0f);
+    DisplaySettings::ApplyStored();
+    EXPECT_FLOAT_EQ(rl::QualitySettings::RenderScale(), 1.0f);
+    rl::QualitySettings::SetDefaultRenderScale(1);
+    rl::QualitySettings::SetRenderScale(1);
+}
+
 TEST_F(MenuScene, DisplaySettingsApplyAtOnceAndPersist) {
     MenuManager* menu = MenuManager::instance;
     menu->Settings();
