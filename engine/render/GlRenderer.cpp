@@ -56,6 +56,12 @@ bool GlRenderer::ReachedByLights(const Bounds& b, const std::vector<Light*>& lig
     return false;
 }
 
+bool GlRenderer::SmallBesideLightPools(const Bounds& b, const std::vector<Light*>& lights) {
+    float smallest = 1e30f;
+    for (const Light* l : lights) smallest = std::min(smallest, l->range);
+    return b.extents.Magnitude() * 2 < kVertexLitPoolFraction * smallest;
+}
+
 Bounds GlRenderer::ItemBounds(const DrawItem& d) {
     if (d.chunk >= 0 && d.mesh && size_t(d.chunk) < d.mesh->Chunks().size()) return d.mesh->Chunks()[size_t(d.chunk)].bounds.Transformed(d.model);
     return d.owner ? d.owner->WorldBounds() : Bounds{};
@@ -503,11 +509,13 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         ShaderKind kind = d.material->shader;
         bool shadowed = shadowValid_ && d.owner && d.owner->receiveShadows;
         // Point and spot lights are worked out only for what they reach.
-        const int lit = lights && ReachedByLights(ItemBounds(d), view.lights) ? ShaderLibrary::kPointLights : 0;
-        // Where every pixel is shaded on the CPU, matte one-sided surfaces are lit per vertex; not
-        // under point or spot lights, whose pools of light are smaller than a big triangle.
-        const bool vertexLit =
-            software_ && lit == 0 && !d.twoSided && d.material->GetFloat("_Glossiness") <= kVertexLitMaxGlossiness;
+        const Bounds bounds = ItemBounds(d);
+        const int lit = lights && ReachedByLights(bounds, view.lights) ? ShaderLibrary::kPointLights : 0;
+        // Where every pixel is shaded on the CPU, matte one-sided surfaces are lit per vertex; under
+        // point or spot lights only when small beside the lights' pools (a bike's part behind
+        // another's tail lamp), not a big triangle of road that a pool lies inside.
+        const bool vertexLit = software_ && !d.twoSided && d.material->GetFloat("_Glossiness") <= kVertexLitMaxGlossiness &&
+                               (lit == 0 || SmallBesideLightPools(bounds, view.lights));
         ShaderProgram& p = shaders_->For(kind, lit | (shadowed ? ShaderLibrary::kShadows : 0) |
                                                    (vertexLit ? ShaderLibrary::kVertexLit : 0));
         if (!p.Valid()) continue;

@@ -47,6 +47,9 @@ public:
     // Whether any of these point or spot lights (within its range, and a spot within its cone)
     // reaches some of the box.
     static bool ReachedByLights(const Bounds& b, const std::vector<Light*>& lights);
+    // The box spans less than kVertexLitPoolFraction of the smallest light's range: lighting it per
+    // vertex keeps the light's pool.
+    static bool SmallBesideLightPools(const Bounds& b, const std::vector<Light*>& lights);
 
 private:
     struct Target;
@@ -87,6 +90,7 @@ private:
     static constexpr float kMinDrawnPixels = 1.5f;
     // Glossier surfaces keep per-pixel highlights on software GL.
     static constexpr float kVertexLitMaxGlossiness = 0.5f;
+    static constexpr float kVertexLitPoolFraction = 0.2f;
     // Squared-exponential fog's density x draw distance at least this: a quarter of a surface shows there.
     static constexpr float kFogLeftAtDrawDistance = 1.15f;
     bool software_ = false;

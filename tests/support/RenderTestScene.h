@@ -56,6 +56,8 @@ struct RenderTestScene {
     SceneObject* backCube = nullptr;      // yellow, half hidden behind the transparent panel
     SceneObject* panel = nullptr;         // transparent blue
     SceneObject* monitor = nullptr;       // shows monitorCamera's texture
+    SceneObject* spotBox = nullptr;       // small and matte, in the spot light's pool
+    SceneObject* shadeBox = nullptr;      // its twin outside it
     TextMesh* text = nullptr;
     ParticleSystem* smoke = nullptr;
     GrowingStrip* skid = nullptr;
@@ -147,6 +149,14 @@ inline RenderTestScene BuildRenderTestScene(World& w) {
     s.spot->intensity = 2.5f;
     s.spot->range = 9;
     s.spot->spotAngle = 40;
+    // Small matte boxes are lit per vertex on software GL even under the spot light.
+    auto grey = LitMaterial("Grey", {0.5f, 0.5f, 0.5f, 1}, 0.2f);
+    for (auto [box, z] : {std::pair{&s.spotBox, 0.9f}, std::pair{&s.shadeBox, -2.6f}}) {
+        *box = w.CreateObject("Small Box");
+        (*box)->transform.SetPosition({0.6f, 0.15f, z});
+        (*box)->transform.SetLocalScale({0.3f, 0.3f, 0.3f});
+        AddShape(w, *box, PrimitiveMeshes::Cube(), grey);
+    }
 
     // A top-down view into a texture, shown on a monitor at the back right.
     s.monitorTexture = std::make_shared<RenderTexture>(256, 256);

@@ -82,6 +82,8 @@ TEST(RenderScreenshotChild, DrawTestScene) {
         {"monitor", Probe(cam, scene.monitor->transform.Position())},
         {"spotIn", Probe(cam, {0, 0, 0.5f})},
         {"spotOut", Probe(cam, {0, 0, -2.2f})},
+        {"spotBox", Probe(cam, scene.spotBox->transform.TransformPoint({0, 0.5f, 0}))},
+        {"shadeBox", Probe(cam, scene.shadeBox->transform.TransformPoint({0, 0.5f, 0}))},
         {"text", {int(std::min(a.x, b.x)), kHeight - 1 - int(std::max(a.y, b.y)), int(std::max(a.x, b.x)),
                   kHeight - 1 - int(std::min(a.y, b.y))}},
         {"drawCalls", gl->Stats().drawCalls},
@@ -128,6 +130,9 @@ TEST(RenderScreenshot, TestScene) {
 
     Pixel in = At(img, w, p["spotIn"]), out = At(img, w, p["spotOut"]);
     EXPECT_GT(in.r, out.r + 25) << "the orange spot light brightens the ground under it";
+    Pixel boxIn = At(img, w, p["spotBox"]), boxOut = At(img, w, p["shadeBox"]);
+    EXPECT_GT(boxIn.r, boxOut.r + 25) << "and the small box in its pool, lit per vertex: " << boxIn.r << " vs " << boxOut.r;
+    EXPECT_GT(boxIn.r, boxIn.b + 20) << "orange, not white";
 
     int x0 = p["text"][0], y0 = p["text"][1], x1 = p["text"][2], y1 = p["text"][3];
     int orange = 0;
