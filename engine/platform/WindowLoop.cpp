@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
@@ -104,6 +105,7 @@ int WindowLoop::Run(const WindowLoopSettings& s) {
         }
         const int64_t swapStart = NowMicros();
         window_.SwapBuffers();
+        if (!skip) FramePacer::WaitOut(start, NowMicros());
         // A frame drawn after skipped ones started its clock afresh; only whole drawn frames count.
         if (!skip) Record(start, swapStart, NowMicros());
         if (stop) break;

@@ -1,6 +1,7 @@
 #include "game/hud/MphKph.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/FramePacer.h"
 #include "game/hud/GaugeReadout.h"
 #include "game/vehicle/controlHub.h"
 
@@ -13,6 +14,8 @@ void MphKph::Describe(rl::FieldTable<MphKph>& f) {
         .Add("currentGear", &MphKph::currentGear)
         .Add("rpmBar", &MphKph::rpmBar);
 }
+
+void MphKph::OnCreate() { rl::FramePacer::SetTargetFrameRate(kTargetFrameRate); }
 
 void MphKph::OnEnable() {
     typeSpeed = GaugeReadout::StoredSpeedUnit();

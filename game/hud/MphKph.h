@@ -20,8 +20,12 @@ public:
     rl::Ref<rl::Text> currentGear;
     rl::Ref<rl::Image> rpmBar;
 
+    // The race caps the application's frame rate here, once the speedometer exists.
+    static constexpr int kTargetFrameRate = 150;
+
     static void Describe(rl::FieldTable<MphKph>& f);
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/core/World.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -111,6 +112,19 @@ TEST(Gauges, ScreenRpmBarIsEngineSpeedOverTwelveThousand) {
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
     b.Show(50, 2, 13200);
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.1f);
+}
+
+// The screen speedometer caps the application at 150 frames a second: a frame that took 2 ms waits
+// out the rest of its 6.667 ms, a late one and an unpaced application wait nothing.
+TEST(Gauges, SpeedometerCapsTheFrameRateAt150) {
+    rl::FramePacer::SetTargetFrameRate(0);
+    EXPECT_EQ(rl::FramePacer::WaitMicros(1000, 3000), 0);
+    GaugeBench b("Kph");
+    b.world.CreateObject("Speedometer")->AddComponent<MphKph>();
+    EXPECT_EQ(rl::FramePacer::TargetFrameRate(), 150);
+    EXPECT_EQ(rl::FramePacer::WaitMicros(1000, 3000), 1000000 / 150 - 2000);
+    EXPECT_EQ(rl::FramePacer::WaitMicros(1000, 9000), 0);
+    rl::FramePacer::SetTargetFrameRate(0);
 }
 
 // The dashboard: gear letter, speed always in km/h whatever the unit, engine speed with four digits,
