@@ -127,14 +127,18 @@ std::vector<RacerInfoUI> Table(SceneObject& parent, const std::string& prefix, c
 }
 
 void BuildStartingGrid(SceneObject& root, RaceUI& hud) {
+    // The card sits on the left so the grid camera can show the racers on their slots beside it.
+    const Vector2 cardSize{560, 560};
     SceneObject* card;
-    SceneObject* panel = Modal(root, "StartingGridPanel", {760, 560}, &card);
+    SceneObject* panel = Modal(root, "StartingGridPanel", cardSize, &card);
+    card->GetComponent<rl::RectTransform>()->Place({0, 0.5f}, {0, 0.5f}, {40, 0}, cardSize);
+    panel->GetComponent<rl::Image>()->color = {0, 0, 0, 0.15f};  // the racers stay in full view
     hud.startingGridPanel.Reset(panel);
-    Label(*card, "Title", "STARTING GRID", 40, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -20}, {700, 56});
+    Label(*card, "Title", "STARTING GRID", 40, TextAnchor::MiddleCenter, {0.5f, 1}, {0.5f, 1}, {0, -20}, {520, 56});
     SceneObject* table = UiFactory::CreateElement(*card, "Grid");
-    table->GetComponent<rl::RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -90}, {680, 380});
-    hud.startingGrid = Table(*table, "Grid", {{"Position", "POS", 10, 70, TextAnchor::MiddleLeft}, {"Name", "RIDER", 90, 300, TextAnchor::MiddleLeft},
-                                               {"Vehicle", "BIKE", 400, 270, TextAnchor::MiddleLeft}},
+    table->GetComponent<rl::RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -90}, {520, 380});
+    hud.startingGrid = Table(*table, "Grid", {{"Position", "POS", 10, 50, TextAnchor::MiddleLeft}, {"Name", "RIDER", 60, 250, TextAnchor::MiddleLeft},
+                                               {"Vehicle", "BIKE", 320, 195, TextAnchor::MiddleLeft}},
                              0, 40, 24, true, true);
     ActionButton(*card, "StartButton", "Start Race", HudAction::StartCountDown, {0.5f, 0}, {0, 50}, {280, 64}, 1);
 }

@@ -317,7 +317,9 @@ public:
         SceneObject* o = Root("StartingGridCamera");
         o->SetTag(rl::Camera::kMainViewTag);
         o->transform.SetPosition(at);
-        o->transform.SetRotation(Quaternion::LookRotation(centre + rl::Vector3{0, 0.6f, 0} - at));
+        // Turned left of the racers so they stand in the right half of the view, clear of the grid card.
+        constexpr float kTurnLeft = 20;
+        o->transform.SetRotation(Quaternion::Euler(0, -kTurnLeft, 0) * Quaternion::LookRotation(centre + rl::Vector3{0, 0.6f, 0} - at));
         rl::Camera* c = camera(o, false);
         c->fieldOfView = 50;
         return c;
