@@ -79,6 +79,16 @@
 #include "game/hud/SpeedGearMeter.h"
 #include "game/hud/TextAlpha.h"
 #include "game/hud/WaypointArrow.h"
+#include "game/setpieces/environment/DayNight.h"
+#include "game/setpieces/environment/DontDestroy.h"
+#include "game/setpieces/environment/LedDanger.h"
+#include "game/setpieces/environment/LightHouse.h"
+#include "game/setpieces/environment/MaterialDayNgiht.h"
+#include "game/setpieces/environment/NightTunel.h"
+#include "game/setpieces/environment/OpenClosedRoad.h"
+#include "game/setpieces/environment/QuitGame.h"
+#include "game/setpieces/environment/ReverseZone.h"
+#include "game/setpieces/environment/WaterCrash.h"
 
 namespace Pelotan {
 
@@ -164,6 +174,17 @@ void RegisterGameComponents() {
     r.Add<Reflection>("Reflection");
     r.Add<FramerateCounter>("FramerateCounter");
     r.Add<LapTimer>("LapTimer");
+    // Time of day, tunnels, water, road blocks, the light bar, the lighthouse and two utilities.
+    r.Add<DayNight>("DayNight");
+    r.Add<MaterialDayNgiht>("MaterialDayNgiht");
+    r.Add<NightTunel>("NightTunel");
+    r.Add<WaterCrash>("WaterCrash");
+    r.Add<ReverseZone>("ReverseZone");
+    r.Add<OpenClosedRoad>("OpenClosedRoad");
+    r.Add<LedDanger>("LedDanger");
+    r.Add<LightHouse>("LightHouse");
+    r.Add<DontDestroy>("DontDestroy");
+    r.Add<QuitGame>("QuitGame");
 }
 
 }  // namespace Pelotan

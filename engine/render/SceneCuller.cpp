@@ -62,14 +62,17 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
         if (!l->IsActiveAndEnabled() || l->intensity <= 0) continue;
         if (l->type == LightType::Directional) {
             if (!view.sun || l->intensity > view.sun->intensity) view.sun = l;
-        } else if ((l->GetTransform().Position() - view.eye).Magnitude() - l->range < q.drawDistance) {
+        } else if ((l->GetTransform().Position() - view.eye).Magnitude() - l->range < q.drawDistance &&
+                   frustum.Touches({l->GetTransform().Position(), Vector3{l->range, l->range, l->range}})) {
+            // Only lights that can reach something in view take one of the few per-pixel slots.
             points.push_back(l);
         }
     }
     if (Light* s = settings.sun.Get(); s && s->IsActiveAndEnabled()) view.sun = s;
-    std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
-        return (a->GetTransform().Position() - view.eye).SqrMagnitude() < (b->GetTransform().Position() - view.eye).SqrMagnitude();
-    });
+    // Nearest first, a brighter light counting as that much nearer: a headlight ahead goes before a
+    // dim tail lamp beside the camera.
+    auto rank = [&](const Light* l) { return (l->GetTransform().Position() - view.eye).Magnitude() / std::max(l->intensity, 0.01f); };
+    std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) { return rank(a) < rank(b); });
     if (int(points.size()) > QualitySettings::PixelLightCount()) points.resize(size_t(QualitySettings::PixelLightCount()));
     view.lights = std::move(points);
 

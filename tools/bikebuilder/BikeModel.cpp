@@ -1,5 +1,6 @@
 #include "tools/bikebuilder/BikeModel.h"
 
+#include "tools/bikebuilder/BikeNightGear.h"
 #include "tools/bikebuilder/RiderModel.h"
 
 #include "engine/core/World.h"
@@ -239,6 +240,7 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
         lights->brakesOnMaterial = p.taillightOn;
         lights->brakesOffMaterial = p.taillight;
     }
+    AddNightGear(world, *root, *bodyWork, wb);
     b.Part("Exhaust", bodyWork, "Cylinder", {0.16f, 0.3f, -0.45f}, {0.09f, 0.26f, 0.09f}, p.metal, {100, 0, 0});
     if (style == "sport") {
         b.Part("Fairing", bodyWork, "Cube", {0, 0.56f, wb * 0.5f - 0.12f}, {0.44f, 0.42f, 0.32f}, p.paint, {-25, 0, 0});

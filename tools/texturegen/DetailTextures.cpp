@@ -128,7 +128,11 @@ Image Concrete(int size, uint32_t seed) {
     return img;
 }
 
-Image Facade(int size, uint32_t seed) {
+namespace {
+
+// The facade by day, or the same storeys by night: dark walls and most windows lit warm (the
+// panes lit by day among them), drawn unlit so they glow.
+Image FacadeImage(int size, uint32_t seed, bool night) {
     TileNoise n(seed);
     Image img = Blank(size);
     for (int y = 0; y < size; ++y)
@@ -149,15 +153,29 @@ Image Facade(int size, uint32_t seed) {
                 r = 0.22f + 0.18f * sheen + (lit ? 0.45f : 0.0f);
                 g = 0.27f + 0.20f * sheen + (lit ? 0.35f : 0.0f);
                 b = 0.34f + 0.24f * sheen + (lit ? 0.1f : 0.0f);
-                if (std::fabs(su - 0.5f) < 0.012f) r = g = b = 0.9f;  // the mullion
+                if (night) {
+                    const bool litAtNight = lit || n.Hash(column, storey, 12) > 0.3f;
+                    const float glow = 0.75f + 0.25f * n.Hash(column, storey, 13) - 0.15f * (1 - sheen);
+                    r = litAtNight ? 1.0f * glow : 0.05f;
+                    g = litAtNight ? 0.80f * glow : 0.06f;
+                    b = litAtNight ? 0.46f * glow : 0.10f;
+                }
+                if (std::fabs(su - 0.5f) < 0.012f) r = g = b = night ? 0.08f : 0.9f;  // the mullion
+            } else if (night) {
+                r *= 0.10f, g *= 0.10f, b *= 0.12f;
             }
             // A sill below each window and a band between storeys.
-            if (su > 0.2f && su < 0.8f && sv > 0.72f && sv < 0.76f) r = g = b = 0.7f;
+            if (su > 0.2f && su < 0.8f && sv > 0.72f && sv < 0.76f) r = g = b = night ? 0.07f : 0.7f;
             if (sv > 0.96f) r *= 0.8f, g *= 0.8f, b *= 0.8f;
             Put(img, x, y, r, g, b);
         }
     return img;
 }
+
+}  // namespace
+
+Image Facade(int size, uint32_t seed) { return FacadeImage(size, seed, false); }
+Image FacadeNight(int size, uint32_t seed) { return FacadeImage(size, seed, true); }
 
 Image Clouds(int size, uint32_t seed) {
     TileNoise n(seed);
@@ -178,6 +196,7 @@ const std::vector<DetailTexture>& AllDetailTextures() {
     static const std::vector<DetailTexture> all = {
         {"asphalt.png", Asphalt}, {"grass.png", Grass},   {"gravel.png", Gravel},
         {"sand.png", Sand},         {"concrete.png", Concrete}, {"facade.png", Facade}, {"clouds.png", Clouds},
+        {"facade_night.png", FacadeNight},
     };
     return all;
 }

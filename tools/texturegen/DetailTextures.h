@@ -31,6 +31,8 @@ Image Sand(int size, uint32_t seed);
 Image Concrete(int size, uint32_t seed);
 // Two storeys of two windows each on a plastered wall; tiles to a whole facade.
 Image Facade(int size, uint32_t seed);
+// The same facade by night: dark walls, most windows lit (drawn unlit).
+Image FacadeNight(int size, uint32_t seed);
 // Soft clouds in the alpha channel over white, for the sky.
 Image Clouds(int size, uint32_t seed);
 

@@ -518,6 +518,7 @@ TrackGeometry BuildGeometry(const TrackDescription& d, const CentreLine& line, c
     BuildSurfaces(d, line, g);
     BuildScenery(cx);
     g.viewpoints = PlaceViewpoints(d, line, g);
+    PlanEnvironment(d, line, g);
     // Drop meshes that came out empty so the scene holds no empty renderers.
     g.meshes.erase(std::remove_if(g.meshes.begin(), g.meshes.end(), [](const TrackMesh& m) { return m.mesh.Empty(); }),
                    g.meshes.end());

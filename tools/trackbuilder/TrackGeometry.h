@@ -6,6 +6,7 @@
 
 #include "tools/trackbuilder/CentreLine.h"
 #include "tools/trackbuilder/CheckpointTimes.h"
+#include "tools/trackbuilder/EnvironmentPlan.h"
 #include "tools/trackbuilder/MeshData.h"
 
 namespace trackbuilder {
@@ -48,6 +49,7 @@ struct TrackGeometry {
     std::vector<Placement> setPieceSpots;  // runway, helipad, rail line: named places for later set pieces
     CheckpointTimes checkpointTimes;     // the clock of a Checkpoints race, for `checkpoints` in order
     std::vector<Placement> viewpoints;     // trackside replay cameras, facing the road
+    EnvironmentPlan environment;           // street lamps, the road block, the lighthouse
     Vector3 boundsMin, boundsMax;
     float lapLength = 0;
 };

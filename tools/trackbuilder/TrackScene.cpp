@@ -1,5 +1,6 @@
 #include "tools/trackbuilder/TrackScene.h"
 #include "tools/trackbuilder/SurfaceObjects.h"
+#include "tools/trackbuilder/EnvironmentScene.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -411,6 +412,7 @@ Json BuildTrackScene(const TrackDescription& d, const TrackGeometry& g, const Js
     SceneObject* grid = b.Grid();
     SceneObject* checkpoints = b.Checkpoints();
     b.Zones(error);
+    DressEnvironment(b.World(), d, g);
     b.RaceController(path, grid, checkpoints, common, error);
     if (common.contains("objects")) {
         auto r = rl::SceneFile::LoadSceneJson(b.World(), Json{{"objects", common["objects"]}}, "TrackCommon.json");

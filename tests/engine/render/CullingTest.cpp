@@ -11,6 +11,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderListener.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SceneCuller.h"
 #include "engine/render/Screen.h"
 
 namespace rl {
@@ -217,6 +218,30 @@ TEST_F(CullingFixture, SunShadowCastersAndSkyAreCounted) {
     l->shadows = LightShadows::None;
     cam->clearFlags = CameraClearFlags::SolidColor;
     EXPECT_EQ(Draws(), 1);
+}
+
+TEST_F(CullingFixture, TheFewPixelLightsGoToTheNearestAndBrightestThatReachTheViewNotToThoseBehindIt) {
+    QualitySettings::SetPixelLightCount(3);
+    auto lamp = [&](const char* name, Vector3 at, float range) {
+        auto* l = world.CreateObject(name)->AddComponent<Light>();
+        l->GetTransform().SetPosition(at);
+        l->range = range;
+        return l;
+    };
+    lamp("Behind near", {0, 3, -6}, 4);
+    lamp("Behind", {2, 3, -9}, 4);
+    Light* reachesIn = lamp("Behind, shining into view", {0, 3, -4}, 12);
+    Light* ahead = lamp("Ahead", {0, 3, 30}, 10);
+    lamp("Further ahead", {0, 3, 60}, 10);
+    Light* bright = lamp("Far but eight times as bright", {0, 3, 80}, 30);
+    bright->intensity = 8;
+    world.Frame(0);
+    CameraView view;
+    SceneCuller::Cull(world, *cam, 1, view);
+    ASSERT_EQ(view.lights.size(), 3u);
+    EXPECT_EQ(view.lights[0], reachesIn);
+    EXPECT_EQ(view.lights[1], bright);
+    EXPECT_EQ(view.lights[2], ahead);
 }
 
 }  // namespace
