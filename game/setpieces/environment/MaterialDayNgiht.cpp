@@ -16,7 +16,7 @@ void MaterialDayNgiht::Describe(rl::FieldTable<MaterialDayNgiht>& f) {
 void MaterialDayNgiht::OnEnable() {
     const bool night = StoredTimeOfDay() == TimeRaceType::Night;
     time = night ? "Night" : "Day";
-    rend = GetComponent<rl::Drawable>();
+    if (!rend) rend = GetComponent<rl::Drawable>();
     rl::Drawable* r = rend.Get();
     const std::shared_ptr<rl::Material>& m = night ? matNight : matDay;
     if (!r || !m) {

@@ -22,7 +22,10 @@ TimeRaceType StoredTimeOfDay() {
     }
     const std::string shown = has ? "\"" + value + "\"" : std::string("missing");
     if (!warned || warnedValue != shown) {
-        rl::Log::Warning("Time of day: the stored \"DayNight\" is " + shown + "; racing by day");
+        // Nothing stored yet is ordinary (a race started without the menu); a damaged value is not.
+        const std::string line = "Time of day: the stored \"DayNight\" is " + shown + "; racing by day";
+        if (has) rl::Log::Warning(line);
+        else rl::Log::Info(line);
         warned = true;
         warnedValue = shown;
     }

@@ -49,7 +49,8 @@ TEST(DetailTextures, EveryTextureTilesSeamlesslyIsRepeatableAndKeepsTheSurfaceCo
         EXPECT_LT(RowStep(img, 127), std::max(inside * 1.6, RowStep(img, 63) * 1.3) + 2) << t.file;
         EXPECT_EQ(t.make(128, 7).rgba, img.rgba) << t.file << ": the same seed makes the same image";
         EXPECT_NE(t.make(128, 8).rgba, img.rgba) << t.file << ": another seed another";
-        if (t.file == std::string("clouds.png")) continue;
+        // The clouds are cover, the night facade is drawn unlit as it is: neither is a detail texture.
+        if (t.file == std::string("clouds.png") || t.file == std::string("facade_night.png")) continue;
         // Detail, not colour: bright on average and grey enough that the material's colour shows.
         double mean = 0;
         for (size_t i = 0; i < img.rgba.size(); i += 4) mean += (img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2]) / 3.0;
@@ -77,4 +78,18 @@ TEST(DetailTextures, CloudsCoverPartOfTheSky) {
 }
 
 }  // namespace
+TEST(DetailTextures, TheNightFacadeHasDarkWallsAndMostWindowsLit) {
+    Image day = Facade(128, 7), night = FacadeNight(128, 7);
+    // A pane of each of the four windows (two storeys, two columns) and a spot of wall between them.
+    int lit = 0;
+    for (float v : {0.22f, 0.72f})
+        for (float u : {0.2f, 0.7f}) {  // a pane, beside the mullion
+            const int x = int(u * 128), y = int(v * 128);
+            lit += night.At(x, y, 0) > 150 ? 1 : 0;
+        }
+    EXPECT_GE(lit, 2);
+    EXPECT_GT(day.At(2, 64, 0), 180) << "the day wall is light";
+    EXPECT_LT(night.At(2, 64, 0), 40) << "the night wall is dark";
+}
+
 }  // namespace texturegen
