@@ -97,6 +97,17 @@ void AddDash(rl::World& world, SceneObject& bike) {
     Text(world, "Unit", *dash, {0.062f, 0.004f, -0.004f}, 0.012f, rl::TextAnchor::MiddleLeft, {0.7f, 0.72f, 0.76f, 1})->text = "km/h";
     display->gearDisp.Reset(Text(world, "Gear", *dash, {0.108f, -0.02f, -0.004f}, 0.042f, rl::TextAnchor::MiddleCenter, {1.0f, 0.78f, 0.2f, 1}));
     display->rpmDisp.Reset(Text(world, "Rpm", *dash, {0.055f, -0.036f, -0.004f}, 0.014f, rl::TextAnchor::MiddleRight, {0.7f, 0.72f, 0.76f, 1}));
+    // Engine speed as a bar along the bottom: the shader shows the fill's left part up to "_Progress".
+    Box(world, "RpmTrack", *dash, {0, -0.052f, -0.0005f}, {0.25f, 0.007f, 0.001f}, Unlit(prefix + "Rpm Track", {0.16f, 0.17f, 0.2f, 1}));
+    auto barMat = Unlit(prefix + "Rpm Bar", white);
+    SceneObject* bar = Node(world, "RpmBar", *dash, {0, -0.052f, -0.002f});
+    bar->transform.SetLocalScale({0.25f, 0.007f, 1});
+    auto* barRenderer = bar->AddComponent<rl::MeshRenderer>();
+    barRenderer->mesh = rl::PrimitiveMeshes::ByName("Quad");
+    barRenderer->SetSharedMaterial(barMat);
+    barRenderer->castShadows = false;
+    display->rpmBar.Reset(bar);
+    display->rpmBarMat = barMat;
     display->ledred1 = led;
     display->backgroundMat = face;
     display->backgroundColor = {0.05f, 0.05f, 0.06f, 1};
