@@ -54,6 +54,94 @@ void MeshData::AddCylinder(const Vector3& base, float r0, float r1, float height
     }
 }
 
+void MeshData::AddFlatTriangle(const Vector3& a, const Vector3& b, const Vector3& c) {
+    Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+    // Texture coordinates in metres: across the face and up it, or x and z on a level face.
+    Vector3 t = Vector3::Cross(Vector3{0, 1, 0}, n);
+    const bool level = t.SqrMagnitude() < 0.01f;
+    t = level ? Vector3{1, 0, 0} : t.Normalized();
+    auto uv = [&](const Vector3& p) { return Vector2{Vector3::Dot(p, t), level ? p.z : p.y}; };
+    uint32_t i = AddVertex(a, n, uv(a)), j = AddVertex(b, n, uv(b)), k = AddVertex(c, n, uv(c));
+    AddTriangle(i, j, k);
+}
+
+void MeshData::AddHull(const Vector3 (&p)[8]) {
+    // Each face round its edge so that the normal of its triangles points outwards.
+    static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+    auto apart = [](const Vector3& x, const Vector3& y) { return (x - y).SqrMagnitude() > 1e-8f; };
+    for (const auto& f : kFaces) {
+        const Vector3 &a = p[f[0]], &b = p[f[1]], &c = p[f[2]], &d = p[f[3]];
+        const bool first = apart(a, b) && apart(a, c) && apart(b, c), second = apart(a, c) && apart(a, d) && apart(c, d);
+        if (first && second) {
+            // A whole face: four corners, one normal (across its diagonals, for a face jittered out of plane).
+            Vector3 n = Vector3::Cross(c - a, d - b).Normalized();
+            Vector3 t = Vector3::Cross(Vector3{0, 1, 0}, n);
+            const bool level = t.SqrMagnitude() < 0.01f;
+            t = level ? Vector3{1, 0, 0} : t.Normalized();
+            auto uv = [&](const Vector3& q) { return Vector2{Vector3::Dot(q, t), level ? q.z : q.y}; };
+            uint32_t i0 = AddVertex(a, n, uv(a)), i1 = AddVertex(b, n, uv(b)), i2 = AddVertex(c, n, uv(c)), i3 = AddVertex(d, n, uv(d));
+            AddTriangle(i0, i1, i2);
+            AddTriangle(i0, i2, i3);
+        } else if (first) {
+            AddFlatTriangle(a, b, c);  // a face whose corners met (a bow, a ridge): one triangle or none
+        } else if (second) {
+            AddFlatTriangle(a, c, d);
+        }
+    }
+}
+
+void MeshData::AddCollisionBox(const Vector3& c, const Vector3& s, const Vector3& r, const Vector3& u, const Vector3& f) {
+    // Eight shared corners: the physics reads only positions and triangles.
+    uint32_t base = uint32_t(positions.size());
+    for (int k = 0; k < 8; ++k) {
+        float x = (k == 1 || k == 2 || k == 5 || k == 6) ? 0.5f : -0.5f, y = k >= 4 ? 0.5f : -0.5f;
+        float z = (k == 2 || k == 3 || k == 6 || k == 7) ? 0.5f : -0.5f;
+        AddVertex(c + r * (x * s.x) + u * (y * s.y) + f * (z * s.z), u, {0, 0});
+    }
+    static const int kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+    for (const auto& q : kFaces) AddQuad(base + uint32_t(q[0]), base + uint32_t(q[1]), base + uint32_t(q[2]), base + uint32_t(q[3]));
+}
+
+void MeshData::AddFrameBox(const Vector3& c, const Vector3& s, const Vector3& r, const Vector3& u, const Vector3& f) {
+    Vector3 h = s * 0.5f;
+    Vector3 p[8];
+    for (int k = 0; k < 8; ++k) {
+        float x = (k == 1 || k == 2 || k == 5 || k == 6) ? h.x : -h.x;
+        float y = k >= 4 ? h.y : -h.y;
+        float z = (k == 2 || k == 3 || k == 6 || k == 7) ? h.z : -h.z;
+        p[k] = c + r * x + u * y + f * z;
+    }
+    AddHull(p);
+}
+
+void MeshData::AddTube(const Vector3& a, const Vector3& b, float ra, float rb, int sides) {
+    Vector3 axis = (b - a).Normalized();
+    // Any two directions across the axis that with it make an unmirrored frame.
+    Vector3 side = std::fabs(axis.y) < 0.9f ? Vector3::Cross(Vector3{0, 1, 0}, axis).Normalized() : Vector3{1, 0, 0};
+    Vector3 up = Vector3::Cross(axis, side);
+    auto ring = [&](const Vector3& centre, float r, int i) {
+        float t = float(i) / float(sides) * 6.2831853f;
+        return centre + side * (std::cos(t) * r) + up * (std::sin(t) * r);
+    };
+    for (int i = 0; i < sides; ++i) {
+        Vector3 a0 = ring(a, ra, i), a1 = ring(a, ra, i + 1), b0 = ring(b, rb, i), b1 = ring(b, rb, i + 1);
+        if (ra > 0) AddFlatTriangle(a0, a1, b0);
+        if (rb > 0) AddFlatTriangle(a1, b1, b0);
+        if (ra > 0) AddFlatTriangle(a, a1, a0);
+        if (rb > 0) AddFlatTriangle(b, b0, b1);
+    }
+}
+
+void MeshData::AddGable(const Vector3& base, const Vector3& s, float yawDegrees) {
+    float yaw = yawDegrees * 0.017453292f;
+    Vector3 r{std::cos(yaw), 0, -std::sin(yaw)}, f{std::sin(yaw), 0, std::cos(yaw)}, u{0, 1, 0};
+    Vector3 hx = r * (s.x * 0.5f), hz = f * (s.z * 0.5f), top = u * s.y;
+    // The ridge is a block whose two top corners on each end met.
+    Vector3 p[8] = {base - hx - hz, base + hx - hz, base + hx + hz, base - hx + hz,
+                    base + top - hz, base + top - hz, base + top + hz, base + top + hz};
+    AddHull(p);
+}
+
 std::string WriteObj(const MeshData& m, const std::string& comment) {
     std::string out = "# " + comment + "\n";
     char line[160];

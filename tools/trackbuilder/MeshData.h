@@ -40,6 +40,22 @@ struct MeshData {
     void AddBox(const Vector3& c, const Vector3& size, float yawDegrees = 0);
     // An upright cylinder (or cone when topRadius is 0) standing on base.
     void AddCylinder(const Vector3& base, float bottomRadius, float topRadius, float height, int sides);
+
+    // A flat-shaded triangle; its normal is cross(b - a, c - a).
+    void AddFlatTriangle(const Vector3& a, const Vector3& b, const Vector3& c);
+    // A closed six-faced block from its eight corners, flat-shaded: corners 0-3 the bottom and 4-7
+    // the top, each ring in the order -x-z, +x-z, +x+z, -x+z of an unmirrored frame. Jittered
+    // corners make rocks; two corners made one make a bow.
+    void AddHull(const Vector3 (&corners)[8]);
+    // A box along the axes right, up, forward (unit, unmirrored), centred at c.
+    void AddFrameBox(const Vector3& c, const Vector3& size, const Vector3& right, const Vector3& up, const Vector3& forward);
+    // The same box for a collider only: eight shared corners, no shading.
+    void AddCollisionBox(const Vector3& c, const Vector3& size, const Vector3& right, const Vector3& up, const Vector3& forward);
+    // A tube from a to b, radius ra at a and rb at b (0: a point), with flat caps at both ends.
+    void AddTube(const Vector3& a, const Vector3& b, float ra, float rb, int sides);
+    // A gable roof: a triangular prism of the given size whose ridge runs along its own z, rotated
+    // by yawDegrees; base is the middle of its floor.
+    void AddGable(const Vector3& base, const Vector3& size, float yawDegrees);
 };
 
 // Writes a Wavefront OBJ text with fixed precision so the same mesh gives the same bytes.

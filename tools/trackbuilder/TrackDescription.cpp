@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/JsonText.h"
+#include "tools/trackbuilder/Landmarks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,6 +84,22 @@ std::optional<TrackDescription> TrackDescription::Parse(const std::string& text,
                 d.buildings.push_back(bd);
             }
         }
+        if (j.contains("landmarks")) {
+            for (auto& l : j["landmarks"]) {
+                Landmark lm;
+                lm.type = l.at("type").get<std::string>();
+                if (l.contains("lap")) lm.range.from = lm.range.to = l["lap"].get<float>();
+                else lm.range = ReadRange(l);
+                lm.side = l.value("side", std::string("left"));
+                lm.offset = l.value("offset", lm.offset);
+                lm.length = l.value("length", 0.0f);
+                lm.depth = l.value("depth", 0.0f);
+                lm.height = l.value("height", 0.0f);
+                lm.count = l.value("count", 0);
+                lm.yaw = l.value("yaw", 0.0f);
+                d.landmarks.push_back(lm);
+            }
+        }
         d.trees = j.value("trees", 150);
         d.groundColour = j.value("groundColour", d.groundColour);
         d.skyTop = j.value("skyTop", d.skyTop);
@@ -114,6 +131,23 @@ std::optional<TrackDescription> TrackDescription::Parse(const std::string& text,
     if (d.points.size() > 10000 || d.trees < 0 || d.trees > 100000 || !sane(d.terrainMargin, kFar) || !sane(d.barrierOffset, 1000)) {
         error = "at most 10000 points and 100000 trees; terrainMargin and barrierOffset within range";
         return std::nullopt;
+    }
+    for (size_t i = 0; i < d.landmarks.size(); ++i) {
+        const Landmark& l = d.landmarks[i];
+        const std::string at = "landmarks[" + std::to_string(i) + "]: ";
+        if (!IsLandmarkType(l.type)) {
+            error = at + "unknown type \"" + l.type + "\"";
+            return std::nullopt;
+        }
+        if (!sane(l.range.from, 1) || !sane(l.range.to, 1) || l.range.from < 0 || l.range.to < 0 || (l.side != "left" && l.side != "right")) {
+            error = at + "lap fractions 0 to 1 and side \"left\" or \"right\"";
+            return std::nullopt;
+        }
+        if (!sane(l.offset, 2000) || l.offset < 0 || !sane(l.length, 2000) || !sane(l.depth, 2000) || !sane(l.height, 500) ||
+            l.length < 0 || l.depth < 0 || l.height < 0 || l.count < 0 || l.count > 200 || !sane(l.yaw, 360)) {
+            error = at + "offset, length and depth 0 to 2000 m, height 0 to 500 m, count 0 to 200, yaw within 360 degrees";
+            return std::nullopt;
+        }
     }
     return d;
 }

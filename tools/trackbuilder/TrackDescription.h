@@ -32,6 +32,18 @@ struct Building {
     std::string colour = "#c8c0b0";
 };
 
+// A piece of trackside scenery that makes a track recognisable (a terminal, cranes, a village...).
+// Each kind reads the fields it needs; the lengths are metres, x outwards from the road.
+struct Landmark {
+    std::string type;           // see Landmarks.h for the kinds
+    LapRange range;             // where along the lap ("lap" alone: from = to)
+    std::string side = "left";
+    float offset = 40;          // metres from the centre line to the landmark's near edge
+    float length = 0, depth = 0, height = 0;  // 0: the kind's own size
+    int count = 0;              // 0: the kind's own number
+    float yaw = 0;              // degrees turned from the road's direction (aircraft, boats)
+};
+
 // Everything a track author writes; see assets/Tracks/*.track.json.
 struct TrackDescription {
     std::string name, sceneName;
@@ -49,6 +61,7 @@ struct TrackDescription {
     std::optional<SideFeature> helipad;
     std::optional<LapRange> railCrossing;  // a railway bridge over the road at this stretch
     std::vector<Building> buildings;
+    std::vector<Landmark> landmarks;
     int trees = 150;
     std::string groundColour = "#4f7a3a";
     std::string skyTop = "#3d78c8", skyHorizon = "#bcd6ee";

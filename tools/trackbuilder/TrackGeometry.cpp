@@ -1,11 +1,13 @@
 #include "tools/trackbuilder/Viewpoints.h"
 #include "tools/trackbuilder/TrackGeometry.h"
 #include "tools/trackbuilder/Surfaces.h"
+#include "tools/trackbuilder/Landmarks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace trackbuilder {
@@ -98,6 +100,24 @@ struct Context {
     float Fraction(const CentreSample& c) const { return c.distance / line.Length(); }
     bool InTunnel(const CentreSample& c) const { return InAny(d.tunnels, Fraction(c)); }
 };
+
+// The railway crossing the road on its bridge: the middle of the line at the deck's height, its
+// flat direction, the road's direction under it and its half length.
+struct RailLine {
+    Vector3 centre, along, across;
+    float deckY = 0, half = 180;
+};
+
+std::optional<RailLine> RailLineOf(const Context& cx) {
+    if (!cx.d.railCrossing) return std::nullopt;
+    CentreSample c = cx.line.AtFraction(cx.d.railCrossing->from);
+    RailLine r;
+    r.along = Vector3{c.right.x, 0, c.right.z}.Normalized();
+    r.across = Vector3{c.forward.x, 0, c.forward.z}.Normalized();
+    r.deckY = c.position.y + 8.0f;
+    r.centre = {c.position.x, r.deckY, c.position.z};
+    return r;
+}
 
 void BuildRoad(Context& cx) {
     MeshData& road = cx.Mesh("road", "#3a3c40", true, "Ground").mesh;
@@ -209,6 +229,7 @@ void BuildTerrain(Context& cx) {
     int nx = int(std::ceil((mx.x - mn.x) / cell)), nz = int(std::ceil((mx.z - mn.z) / cell));
     MeshData& ground = cx.Mesh("terrain", cx.d.groundColour, true, "Ground").mesh;
     std::vector<float> h(size_t((nx + 1) * (nz + 1)));
+    const std::optional<RailLine> rail = RailLineOf(cx);
     float baseLevel = cx.g.boundsMin.y;
     for (int iz = 0; iz <= nz; ++iz) {
         for (int ix = 0; ix <= nx; ++ix) {
@@ -229,6 +250,13 @@ void BuildTerrain(Context& cx) {
             // The hill it bores through rises only beyond a cell and a half from the edge, so no
             // ground triangle reaching up to it spans the road inside the tunnel.
             if (cx.InTunnel(c) && dist > near + 1.5f * cell) height = std::max(height, c.position.y + 9.0f);
+            // The railway runs through a cutting wherever the hills rise above its deck, wide
+            // enough that no ground cell it crosses reaches up to the rails.
+            if (rail && dist > near + 8.0f) {
+                Vector3 q = p - rail->centre;
+                float along = std::fabs(Vector3::Dot(q, rail->along)), across = std::fabs(Vector3::Dot(q, rail->across));
+                if (along < rail->half + 15.0f) height = std::min(height, rail->deckY - 1.5f + std::max(0.0f, across - 12.0f) * 0.6f);
+            }
             h[size_t(iz * (nx + 1) + ix)] = height;
         }
     }
@@ -319,7 +347,9 @@ float TerrainHeightNear(Context& cx, const Vector3& p) {
     return roadLevel + (far - roadLevel) * Smoothstep((dist - near) / 35.0f);
 }
 
-bool Blocked(Context& cx, const Vector3& p, float clearance) {
+bool Blocked(Context& cx, const Vector3& p, float clearance, const std::vector<Footprint>& keepOut) {
+    for (const Footprint& k : keepOut)
+        if (std::hypot(p.x - k.centre.x, p.z - k.centre.z) < k.radius + 3.0f) return true;
     float lap = 0;
     float dist = cx.line.DistanceTo(p, &lap);
     CentreSample c = cx.line.At(lap);
@@ -332,14 +362,39 @@ bool Blocked(Context& cx, const Vector3& p, float clearance) {
     return false;
 }
 
+// The rest of the railway: the ballast under the rails the whole length of the line and stone
+// piers down to the ground wherever the line crosses a dip (the cutting takes it through the hills).
+void BuildRailway(Context& cx, SceneryKit& kit) {
+    const std::optional<RailLine> rail = RailLineOf(cx);
+    if (!rail) return;
+    const float yaw = YawOf(rail->along);
+    kit.Box("dark", rail->centre + Vector3{0, 0.7f, 0}, {2.8f, 0.22f, rail->half * 2}, yaw, false);
+    const float corridor = cx.line.AtFraction(cx.d.railCrossing->from).width * 0.5f + cx.d.barrierOffset + 8.0f;
+    for (float a = -rail->half + 10; a <= rail->half - 10; a += 20) {
+        if (std::fabs(a) < corridor) continue;
+        Vector3 foot = rail->centre + rail->along * a;
+        float ground = std::min(TerrainHeightNear(cx, foot), rail->deckY - 1.5f);
+        if (ground > rail->deckY - 2.5f) continue;  // in the cutting: the deck lies on the ground
+        float top = rail->deckY - 0.6f, bottom = ground - 1.0f;
+        kit.Box("stone", {foot.x, (top + bottom) * 0.5f, foot.z}, {5.0f, top - bottom, 2.2f}, yaw);
+    }
+}
+
 void BuildScenery(Context& cx) {
+    SceneryKit kit(cx.d, cx.line, cx.g, [&cx](const Vector3& p) { return TerrainHeightNear(cx, p); });
+    BuildLandmarks(kit);
+    BuildRailway(cx, kit);
     MeshData& trunks = cx.Mesh("tree_trunks", "#5a4030").mesh;
     MeshData& crowns = cx.Mesh("tree_crowns", "#2f5a2a").mesh;
     Vector3 mn = cx.g.boundsMin, mx = cx.g.boundsMax;
     int placed = 0;
     for (int attempt = 0; attempt < cx.d.trees * 20 && placed < cx.d.trees; ++attempt) {
         Vector3 p{cx.Uniform(mn.x, mx.x), 0, cx.Uniform(mn.z, mx.z)};
-        if (Blocked(cx, p, 8.0f)) continue;
+        if (Blocked(cx, p, 8.0f, kit.Footprints())) continue;
+        if (const std::optional<RailLine> rail = RailLineOf(cx)) {
+            Vector3 q = p - rail->centre;
+            if (std::fabs(Vector3::Dot(q, rail->along)) < rail->half + 10 && std::fabs(Vector3::Dot(q, rail->across)) < 14) continue;
+        }
         if (cx.line.DistanceTo(p) > 220) continue;  // keep trees where the camera sees them
         p.y = TerrainHeightNear(cx, p);
         AddTree(trunks, crowns, p, cx.Uniform(0.8f, 1.5f));
@@ -393,15 +448,17 @@ void BuildSetPiecePlaces(Context& cx) {
         (void)fwd;
         cx.g.setPieceSpots.push_back({"Helipad", p + Vector3{0, 0.25f, 0}, yaw, {24, 1, 24}, hp.range.from});
     }
-    if (cx.d.railCrossing) {
+    if (const std::optional<RailLine> rail = RailLineOf(cx)) {
         CentreSample c = cx.line.AtFraction(cx.d.railCrossing->from);
-        Vector3 flatRight = Vector3{c.right.x, 0, c.right.z}.Normalized();
+        Vector3 flatRight = rail->along;
         float yaw = YawOf(flatRight);  // the line runs across the road
         MeshData& bridge = cx.Mesh("rail_bridge", "#7b7468", true, "Default").mesh;
         MeshData& rails = cx.Mesh("rails", "#3b3b40").mesh;
-        float deckY = c.position.y + 8.0f;
-        Vector3 centre{c.position.x, deckY, c.position.z};
+        float deckY = rail->deckY;
+        Vector3 centre = rail->centre;
         bridge.AddBox(centre, {7, 1.2f, 360}, yaw);
+        // Parapets along both edges of the deck over the road.
+        for (float side : {-3.3f, 3.3f}) bridge.AddBox(centre + rail->across * side + Vector3{0, 1.0f, 0}, {0.35f, 0.9f, 40}, yaw);
         for (float off : {-c.width * 0.5f - cx.d.barrierOffset - 3.0f, c.width * 0.5f + cx.d.barrierOffset + 3.0f})
             for (float z : {-1.5f, 1.5f}) {
                 Vector3 pier = c.position + flatRight * off + Vector3{c.forward.x, 0, c.forward.z}.Normalized() * z;

@@ -23,6 +23,8 @@ struct TrackMesh {
     // Where the mesh's object stands; the vertices are relative to it. Mirrors (water, a wet
     // patch of road) stand on their surface, so the object's position and up give the mirror plane.
     Vector3 origin{0, 0, 0};
+    bool visible = true;   // false: a collider only (the plain boxes round solid scenery)
+    bool unlit = false;    // lamps: drawn in their own colour, whatever the light
 };
 
 // A box-shaped volume or marker placed along the lap.

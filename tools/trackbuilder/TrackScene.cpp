@@ -97,16 +97,22 @@ public:
             SceneObject* o = world_.CreateObject(m.name, &track->transform);
             o->SetLayer(Layer(m.layer));
             o->transform.SetPosition(m.origin);
+            if (!m.visible) {
+                auto* collider = o->AddComponent<rl::MeshCollider>();
+                collider->meshAsset.path = meshFolder_ + "/" + m.name + ".obj";
+                continue;
+            }
             auto* r = o->AddComponent<rl::MeshRenderer>();
             r->mesh = std::make_shared<rl::Mesh>(meshFolder_ + "/" + m.name + ".obj");
             const bool mirror = m.name == "water" || m.name == "wet_road";
-            auto mat = std::make_shared<rl::Material>(d_.sceneName + " " + m.name, mirror ? rl::ShaderKind::Reflective : rl::ShaderKind::Lit);
+            auto mat = std::make_shared<rl::Material>(
+                d_.sceneName + " " + m.name, mirror ? rl::ShaderKind::Reflective : (m.unlit ? rl::ShaderKind::Unlit : rl::ShaderKind::Lit));
             mat->SetColor(Hex(m.colour));
             mat->SetFloat("_Glossiness", m.name == "water" ? 0.9f : (m.name == "road" ? 0.25f : (m.name == "wet_road" ? 0.6f : m.smoothness)));
             if (mirror) mat->SetFloat("_Reflectivity", m.name == "water" ? 0.55f : 0.4f);
             DetailTexture(*mat, m.name);
             r->SetSharedMaterial(mat);
-            r->castShadows = m.name != "terrain" && m.name != "road" && m.name != "lines" && !mirror;
+            r->castShadows = m.name != "terrain" && m.name != "road" && m.name != "lines" && !mirror && !m.unlit;
             if (m.collider) {
                 auto* collider = o->AddComponent<rl::MeshCollider>();
                 collider->meshAsset.path = meshFolder_ + "/" + m.name + ".obj";
@@ -142,6 +148,8 @@ public:
             // Verge strips: u across the strip, v one unit per 4 m; the wet patch: u across the road, v per 10 m.
             {"gravel", "Textures/gravel.png", {3, 2, 0, 0}},           {"sand", "Textures/sand.png", {2, 1.5f, 0, 0}},
             {"wet_concrete", "Textures/concrete.png", {3, 2.5f, 0, 0}},
+            {"scenery_walls", "Textures/facade.png", {0.125f, 0.14f, 0, 0}}, {"scenery_stone", "Textures/concrete.png", {0.25f, 0.25f, 0, 0}},
+            {"scenery_rock", "Textures/concrete.png", {0.12f, 0.09f, 0, 0}},
         };
         for (const Detail& d : kDetails) {
             if (mesh != d.mesh) continue;
