@@ -203,6 +203,7 @@ void DressEnvironment(rl::World& w, const TrackDescription& d, const TrackGeomet
     moon->SetActive(false);
 
     NightMaterial(w, "buildings", LitWindows(d));
+    NightMaterial(w, "scenery_walls", LitWindows(d));  // the landmarks' facades: terminal, houses
     NightMaterial(w, "lamp_heads", Mat("Street Lamp Lit", {1.0f, 0.88f, 0.62f, 1}, rl::ShaderKind::Unlit));
     SceneObject* lamps = StreetLampLights(w, g);
     RoadBlock(w, g);
