@@ -123,6 +123,7 @@ int RunHeadless(Run& run) {
         return 2;
     }
     rl::Screen::SetSize(options.width, options.height);
+    run.input.SetScreenSize(options.width, options.height);  // scripted touches land on the same layout
     // Nobody looks at a headless race: only render listeners still hear the cameras.
     rl::Renderer* renderer =
         run.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>(rl::NullRenderer::Detail::Listeners));
@@ -257,6 +258,9 @@ int RunGame(const GameOptions& options) {
     scenes.LoadScene(scene);
     rl::Input& input = AddInput(world, options);
     RaceWatch watch(world, options.autopilot);
+    Pelotan::InputTypes inputType{};
+    const bool chosenInput = !options.inputType.empty() && rl::EnumFromString(options.inputType, inputType);
+    if (chosenInput) watch.UseInputType(inputType);
     if (options.noMinimap) watch.HideMinimap();
     ReplayPass replay(world);
     Run run{world, input, watch, options, scene, options.replay ? &replay : nullptr};
@@ -278,6 +282,7 @@ int RunGame(const GameOptions& options) {
         demo.untilFinish = true;
     }
     RaceWatch demoWatch(world, demo.autopilot);
+    if (chosenInput) demoWatch.UseInputType(inputType);
     Run demoRun{world, input, demoWatch, demo, scene, options.replay ? &replay : nullptr};
     return RunHeadless(demoRun);
 }

@@ -46,6 +46,9 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
                  "Windowed: log the frames' cost per phase (shadow, opaque, transparent, UI, upscale, swap); each phase "
                  "then waits for the GPU, so frames are a little slower");
     cli.add_option("--input-script", o.inputScript, "Play timed input events from a JSON file (reproducible runs)");
+    cli.add_option("--input-type", o.inputType,
+                   "Desktop (keyboard and pad) or Mobile / Automatic (the on-screen touch or tilt controls chosen in the settings)")
+        ->check(CLI::IsMember({"Desktop", "Mobile", "Automatic"}));
     cli.add_flag("--list-vehicles", o.listVehicles, "Print the bike templates' names (values of PlayerVehicle) and exit");
     cli.add_flag("--list-scenes", o.listScenes, "Print the track scene names, first track first, and exit");
     cli.add_option("--scene", o.scene, "Scene to start in: a track goes straight to a race (default: the menu in a window, the first track without one)");

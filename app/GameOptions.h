@@ -19,6 +19,7 @@ struct GameOptions {
     std::string dataDir;       // where stored data lives (default: XDG data home)
     std::string logLevel = "info";
     std::string inputScript;   // timed input events (JSON) applied at game-time stamps
+    std::string inputType;     // the player's control path for this run: Desktop, Mobile or Automatic (empty: the bike's own)
     std::string screenshot;    // PNG of the last frame (--frames N; the first frame without it)
     int width = 1280;          // window size (headless: the screen size the game sees)
     int height = 720;

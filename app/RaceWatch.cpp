@@ -34,6 +34,10 @@ void RaceWatch::AfterFrame() {
     if (endedAt_ < 0 && PlayerRaceEnded()) endedAt_ = world_.time.gameTime;
     if (hideMinimap_ && Pelotan::CameraManager::instance)
         if (rl::Camera* map = Pelotan::CameraManager::instance->minimapCamera.Get()) map->SetEnabled(false);
+    if (inputType_)
+        if (Pelotan::Statistics* stats = Player())
+            if (auto* control = stats->GetComponent<Pelotan::PlayerControl>(); control && !control->HasStarted())
+                control->inputType = *inputType_;
     if (!autopilot_) return;
     if (Pelotan::Statistics* stats = Player()) {
         auto* control = stats->GetComponent<Pelotan::PlayerControl>();

@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Field.h"
 #include "engine/core/Handle.h"
+#include "game/input/InputTypes.h"
 
 namespace Pelotan {
 class Statistics;
@@ -21,6 +23,8 @@ public:
 
     // After every frame.
     void AfterFrame();
+    // Every player bike of the run takes this control path (before its control starts).
+    void UseInputType(Pelotan::InputTypes type) { inputType_ = type; }
     // Keeps the minimap camera off (--no-minimap, to measure what it costs).
     void HideMinimap() { hideMinimap_ = true; }
     // The player has finished or been knocked out (in a time trial: has ridden the set laps).
@@ -35,6 +39,7 @@ private:
     rl::World& world_;
     bool autopilot_;
     bool hideMinimap_ = false;
+    std::optional<Pelotan::InputTypes> inputType_;
     double endedAt_ = -1;  // game time of the first frame that saw the player's race ended
     // The player's racer, looked up again only once it is gone (a restart makes a new one).
     Pelotan::Statistics* Player() const;

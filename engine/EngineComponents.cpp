@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/WidgetLocator.h"
 
 namespace rl {
 
@@ -72,6 +73,7 @@ void RegisterEngineComponents() {
     r.Add<Text>("Text");
     r.Add<Toggle>("Toggle");
     r.Add<ToggleGroup>("ToggleGroup");
+    InstallWidgetLocator();
 }
 
 }  // namespace rl

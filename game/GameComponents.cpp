@@ -19,6 +19,9 @@
 #include "game/input/InputManager.h"
 #include "game/input/PlayerControl.h"
 #include "game/input/UIButton.h"
+#include "game/input/MobileControlManager.h"
+#include "game/input/keyboardControls.h"
+#include "game/input/mobileControls.h"
 #include "game/menu/BikeLivery.h"
 #include "game/menu/BindingsPage.h"
 #include "game/menu/ControlsPage.h"
@@ -127,6 +130,9 @@ void RegisterGameComponents() {
     r.Add<InputManager>("InputManager");
     r.Add<PlayerControl>("PlayerControl");
     r.Add<UIButton>("UIButton");
+    r.Add<MobileControlManager>("MobileControlManager");
+    r.Add<mobileControls>("mobileControls");
+    r.Add<keyboardControls>("keyboardControls");
     r.Add<SoundManager>("SoundManager");
     r.Add<CameraManager>("CameraManager");
     r.Add<PlayerCamera>("PlayerCamera");

@@ -47,8 +47,11 @@ void GameControllers::Open(int deviceIndex) {
         return;
     }
     const char* name = SDL_GameControllerName(c);
-    pads_.push_back({c, id, name ? name : "Game pad"});
-    Log::Info(Str("Game pad connected: ", pads_.back().name));
+    // A motion-sensing pad can stand in for a phone's tilt on a desktop.
+    const bool accel = SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
+                       SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
+    pads_.push_back({c, id, name ? name : "Game pad", accel});
+    Log::Info(Str("Game pad connected: ", pads_.back().name, accel ? " (with a motion sensor)" : ""));
 }
 
 void GameControllers::Close(SDL_JoystickID id, std::vector<ButtonChange>& changes) {
@@ -58,6 +61,7 @@ void GameControllers::Close(SDL_JoystickID id, std::vector<ButtonChange>& change
     Log::Info(Str("Game pad disconnected: ", it->name));
     SDL_GameControllerClose(it->controller);
     pads_.erase(it);
+    if (!HasAccelerometer()) acceleration_ = {};
     if (!wasFirst) return;
     // The next pad (if any) takes over; release whatever the old one held.
     for (int b = 0; b < kPadButtonCount; ++b)
@@ -101,9 +105,21 @@ std::vector<GameControllers::ButtonChange> GameControllers::HandleEvent(const SD
             }
             break;
         }
+        case SDL_CONTROLLERSENSORUPDATE: {
+            if (e.csensor.sensor != SDL_SENSOR_ACCEL) break;
+            // The first pad that has one; SDL reports m/s² as for a device held like the pad.
+            auto first = std::find_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.accelerometer; });
+            if (first == pads_.end() || first->id != e.csensor.which) break;
+            acceleration_ = Vector3{-e.csensor.data[0], -e.csensor.data[1], -e.csensor.data[2]} / SDL_STANDARD_GRAVITY;
+            break;
+        }
         default: break;
     }
     return changes;
+}
+
+bool GameControllers::HasAccelerometer() const {
+    return std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.accelerometer; });
 }
 
 void GameControllers::UpdateDPadAxes() {

@@ -7,6 +7,7 @@
 
 #include "engine/input/InputConfig.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Vector3.h"
 
 namespace rl {
 
@@ -37,6 +38,10 @@ public:
     // Axis of the first pad in -1..1 (triggers 0..1, stick up is positive), 0 without a pad.
     float Axis(PadAxis axis) const { return axes_[size_t(axis)]; }
     bool Connected() const { return !pads_.empty(); }
+    // The first motion-sensing pad's accelerometer in g, in the device convention of Input
+    // (x towards the pad's right side when it is rolled that way down, y -1 held level).
+    Vector3 Acceleration() const { return acceleration_; }
+    bool HasAccelerometer() const;
     std::vector<std::string> Names() const;
 
     // Raw button number of an SDL controller button (A = 0, B = 1, X = 2, Y = 3, LB = 4, RB = 5,
@@ -49,6 +54,7 @@ private:
         SDL_GameController* controller;
         SDL_JoystickID id;
         std::string name;
+        bool accelerometer = false;
     };
     void Open(int deviceIndex);
     void Close(SDL_JoystickID id, std::vector<ButtonChange>& changes);
@@ -59,6 +65,7 @@ private:
     std::vector<Pad> pads_;  // in connection order
     std::array<float, kPadAxisCount> axes_{};
     std::array<bool, kPadButtonCount> buttons_{};
+    Vector3 acceleration_;
 };
 
 }  // namespace rl

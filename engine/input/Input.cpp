@@ -59,6 +59,7 @@ bool Input::LoadConfigFile(const std::string& path) {
 
 void Input::StartDevices(const std::string& controllerMappingsFile) {
     pads_.Start(controllerMappingsFile);
+    touchScreens_ = SDL_GetNumTouchDevices();
     if (!sensorsStarted_) {
         if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
             sensorsStarted_ = true;
@@ -172,6 +173,14 @@ void Input::OverrideButton(const std::string& name, bool held) {
     else buttonOverrides_.erase(name);
 }
 
+Vector3 Input::Acceleration() const {
+    Vector3 a = accelerationOverridden_ ? accelerationOverride_ : (accelerometer_ ? acceleration_ : pads_.Acceleration());
+    const float dz = config_.tiltDeadZone;
+    for (float* v : {&a.x, &a.y, &a.z})
+        if (std::fabs(*v) < dz) *v = 0;
+    return a;
+}
+
 void Input::OverrideAcceleration(Vector3 g) {
     accelerationOverride_ = g;
     accelerationOverridden_ = true;
@@ -278,6 +287,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERSENSORUPDATE:
             for (auto& c : pads_.HandleEvent(e)) {
                 if (c.down) PressKey(PadButtonKey(c.button));
                 else ReleaseKey(PadButtonKey(c.button));

@@ -104,8 +104,15 @@ public:
     // Touch i of this frame; a default touch (and an error) when i is out of range.
     Touch GetTouch(int i) const;
 
-    // In units of g; zero without an accelerometer.
-    Vector3 Acceleration() const { return accelerationOverridden_ ? accelerationOverride_ : acceleration_; }
+    // In units of g: the device's accelerometer, else the first game pad's motion sensor (a script's
+    // value wins over both); zero without any. Each axis reads 0 inside the configured tilt dead zone,
+    // so a device held almost level does not drift.
+    Vector3 Acceleration() const;
+    // Something reports the acceleration: an accelerometer, a pad's motion sensor or a value set
+    // from outside (a script's acceleration events count from the start: see InputScript).
+    bool HasAccelerationSource() const { return accelerometer_ || pads_.HasAccelerometer() || accelerationOverridden_; }
+    // SDL knows a touch screen (windowed runs, after StartDevices).
+    bool HasTouchScreen() const { return touchScreens_ > 0; }
     std::vector<std::string> JoystickNames() const { return pads_.Names(); }
     float PadAxisValue(PadAxis axis) const;
 
@@ -152,6 +159,7 @@ private:
     SDL_Sensor* accelerometer_ = nullptr;
     Vector3 acceleration_, accelerationOverride_;
     bool accelerationOverridden_ = false;
+    int touchScreens_ = 0;
 };
 
 }  // namespace rl

@@ -118,6 +118,12 @@ InputConfig InputConfig::Parse(const std::string& text, std::vector<std::string>
         else errors.push_back("axes[" + std::to_string(i) + "]: " + why);
     }
     if (!ReadName(root, "controllerMappings", config.controllerMappings)) errors.push_back("\"controllerMappings\" must be a file name");
+    if (root.contains("tiltDeadZone")) {
+        float dz = 0;
+        if (!ReadFloat(root["tiltDeadZone"], dz) || dz < 0 || dz > 0.5f)
+            errors.push_back("\"tiltDeadZone\" must be a number of g from 0 to 0.5; keeping " + std::to_string(config.tiltDeadZone));
+        else config.tiltDeadZone = dz;
+    }
     return config;
 }
 

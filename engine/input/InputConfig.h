@@ -37,10 +37,11 @@ struct AxisDefinition {
 //              "snap": true},
 //             {"name": "Mouse X", "source": "mouse", "axis": "X", "sensitivity": 0.1},
 //             {"name": "RT", "source": "padAxis", "axis": "RightTrigger", "deadZone": 0.1}],
-//    "controllerMappings": "Input/gamecontrollerdb.txt"}
+//    "controllerMappings": "Input/gamecontrollerdb.txt", "tiltDeadZone": 0.02}
 struct InputConfig {
     std::vector<AxisDefinition> axes;
     std::string controllerMappings;  // optional, relative to the assets root
+    float tiltDeadZone = 0.02f;      // g; "tiltDeadZone", 0 to 0.5
 
     // Far beyond any real file; a device or runaway file is refused, not read into memory.
     static constexpr size_t kMaxFileBytes = size_t(16) << 20;

@@ -78,8 +78,12 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
         if (!EnumFromString(phase, e.phase) || e.phase == TouchPhase::Stationary)
             return why = "\"phase\" must be Began, Moved, Ended or Canceled", false;
         float p[2] = {0, 0};
-        if (e.phase != TouchPhase::Canceled && !(j.contains("position") && ReadVector(j["position"], 2, p)))
-            return why = "missing \"position\": [x, y] in pixels", false;
+        if (j.contains("on")) {
+            if (!j["on"].is_string() || j["on"].get<std::string>().empty()) return why = "\"on\" must be a widget's name", false;
+            e.target = j["on"].get<std::string>();
+        } else if (e.phase != TouchPhase::Canceled && !(j.contains("position") && ReadVector(j["position"], 2, p))) {
+            return why = "missing \"position\": [x, y] in pixels, or \"on\": a widget's name", false;
+        }
         e.position = {p[0], p[1]};
         return true;
     }
@@ -171,15 +175,28 @@ InputScript InputScript::LoadFile(const std::string& path) {
     return Parse(text, path);
 }
 
-void InputScript::ApplyDue(Input& input, double gameTime) {
-    while (next_ < events_.size() && events_[next_].time <= gameTime + 1e-9) Apply(input, events_[next_++]);
+namespace {
+InputScript::WidgetLocator& Locator() {
+    static InputScript::WidgetLocator locator;
+    return locator;
+}
+}  // namespace
+
+void InputScript::SetWidgetLocator(WidgetLocator locator) { Locator() = std::move(locator); }
+
+bool InputScript::SetsAcceleration() const {
+    return std::any_of(events_.begin(), events_.end(), [](const Event& e) { return e.kind == Event::Kind::Acceleration; });
+}
+
+void InputScript::ApplyDue(Input& input, double gameTime, const World* world) {
+    while (next_ < events_.size() && events_[next_].time <= gameTime + 1e-9) Apply(input, events_[next_++], world);
 }
 
 void InputScript::BeforePhysicsSteps(World& world) {
-    if (Input* input = Input::Of(world)) ApplyDue(*input, world.time.gameTime);
+    if (Input* input = Input::Of(world)) ApplyDue(*input, world.time.gameTime, &world);
 }
 
-void InputScript::Apply(Input& input, const Event& e) {
+void InputScript::Apply(Input& input, const Event& e, const World* world) {
     using Kind = Event::Kind;
     switch (e.kind) {
         case Kind::Key:
@@ -193,10 +210,23 @@ void InputScript::Apply(Input& input, const Event& e) {
         case Kind::Button: input.OverrideButton(e.name, e.down); break;
         case Kind::Touch: {
             int64_t source = kScriptTouchBase + e.touchId;
+            Vector2 at = e.position;
+            if (!e.target.empty() && e.phase != TouchPhase::Canceled) {
+                std::optional<Vector2> found = world && Locator() ? Locator()(*world, e.target) : std::nullopt;
+                if (found) {
+                    at = *found;
+                } else if (e.phase != TouchPhase::Began && lastTouchAt_.count(e.touchId)) {
+                    at = lastTouchAt_[e.touchId];  // the widget went away under the finger: it still lifts
+                } else {
+                    Log::Warning(Str("Input script: no widget \"", e.target, "\" on the screen at ", e.time, " s; touch ", e.touchId, " dropped"));
+                    break;
+                }
+            }
+            lastTouchAt_[e.touchId] = at;
             switch (e.phase) {
-                case TouchPhase::Began: input.TouchDown(source, e.position); break;
-                case TouchPhase::Moved: input.TouchMove(source, e.position); break;
-                case TouchPhase::Ended: input.TouchUp(source, e.position); break;
+                case TouchPhase::Began: input.TouchDown(source, at); break;
+                case TouchPhase::Moved: input.TouchMove(source, at); break;
+                case TouchPhase::Ended: input.TouchUp(source, at); break;
                 default: input.TouchCancel(source); break;
             }
             break;

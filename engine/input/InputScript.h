@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ class Input;
 //   {"time": 1.0, "axis": "Horizontal", "value": -1},           pins a named axis; "value": null frees it
 //   {"time": 1.0, "button": "Fire1", "down": true},             a named button
 //   {"time": 2.0, "touch": 0, "phase": "Began", "position": [100, 200]},  Began, Moved, Ended, Canceled
+//   {"time": 2.5, "touch": 1, "phase": "Began", "on": "Accelerate"},  the centre of the active widget so named
 //   {"time": 2.0, "mouse": [640, 360]}, {"time": 2.1, "scroll": 1},
 //   {"time": 3.0, "padAxis": "LeftX", "value": 0.5}, {"time": 3.0, "acceleration": [0.3, -1, 0]},
 //   {"time": 3.5, "text": "Rider"}]}
@@ -39,6 +42,7 @@ public:
         int touchId = 0;
         TouchPhase phase = TouchPhase::Began;
         Vector2 position;
+        std::string target;            // touch: a widget's name instead of a position
         Vector3 vector;
         PadAxis padAxis = PadAxis::LeftX;
     };
@@ -56,16 +60,25 @@ public:
     const std::vector<Event>& Events() const { return events_; }
     size_t Applied() const { return next_; }
     bool Finished() const { return next_ >= events_.size(); }
+    // Some event sets the device's acceleration: tilt steering has a source from the start.
+    bool SetsAcceleration() const;
 
-    // Applies every event stamped at or before gameTime that has not been applied yet.
-    void ApplyDue(Input& input, double gameTime);
+    // Where a named widget is on the screen (pixels from the bottom-left), if one is shown; the
+    // user-interface layer installs it so scripts can press on-screen buttons by name.
+    using WidgetLocator = std::function<std::optional<Vector2>(const World&, const std::string&)>;
+    static void SetWidgetLocator(WidgetLocator locator);
+
+    // Applies every event stamped at or before gameTime that has not been applied yet. A touch "on"
+    // a widget needs the world; without it, or with no such widget shown, the touch is logged and dropped.
+    void ApplyDue(Input& input, double gameTime, const World* world = nullptr);
     void BeforePhysicsSteps(World& world) override;
     int Order() const override { return -1000; }
 
 private:
-    void Apply(Input& input, const Event& e);
+    void Apply(Input& input, const Event& e, const World* world);
     std::vector<Event> events_;  // by time, file order kept for equal stamps
     size_t next_ = 0;
+    std::map<int, Vector2> lastTouchAt_;  // where each scripted finger last was
 };
 
 }  // namespace rl

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "game/input/InputManager.h"
+#include "game/input/MobileControlManager.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 
@@ -30,7 +31,7 @@ void PlayerControl::OnFirstFrame() {
         return;
     }
     autoAcceleration = rl::Prefs::Instance().GetString("AutoAcceleration") == "True";
-    // Once the touch controls exist, a mobile or automatic input type hands them this control here.
+    if (inputType != InputTypes::Desktop && MobileControlManager::instance) MobileControlManager::instance->UpdateControls(this);
 }
 
 void PlayerControl::OnUpdate() {

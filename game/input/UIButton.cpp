@@ -17,6 +17,8 @@ void UIButton::OnPointerDown(rl::PointerEventData&) { buttonPressed = true; }
 
 void UIButton::OnPointerUp(rl::PointerEventData&) { buttonPressed = false; }
 
+void UIButton::OnDisable() { buttonPressed = false; }
+
 void UIButton::OnUpdate() {
     const float step = GetTime().DeltaTime() * inputSensitivity;
     inputValue += buttonPressed ? step : -step;

@@ -20,6 +20,8 @@ public:
     void OnPointerDown(rl::PointerEventData& e) override;
     void OnPointerUp(rl::PointerEventData& e) override;
     void OnUpdate() override;
+    // A hidden button never hears its finger lift: it lets go when hidden.
+    void OnDisable() override;
 };
 
 }  // namespace Pelotan

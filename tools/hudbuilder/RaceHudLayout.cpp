@@ -18,6 +18,8 @@
 #include "game/hud/ReplayScrubber.h"
 #include "game/hud/RaceUI.h"
 #include "game/hud/TextAlpha.h"
+#include "game/input/MobileControlManager.h"
+#include "game/input/UIButton.h"
 
 namespace Pelotan {
 
@@ -311,6 +313,56 @@ void BuildReplayPanel(SceneObject& root, RaceUI& hud) {
     ActionButton(*panel, "ExitButton", "Exit", HudAction::ExitReplay, {1, 1}, {-140, -50}, {200, 56});
 }
 
+// A see-through thumb button of the touch controls: held ones ramp their value, the others click.
+SceneObject* ThumbButton(SceneObject& panel, ButtonAction action, const std::string& label, rl::Color color, Vector2 anchor,
+                         Vector2 pos, Vector2 size) {
+    rl::Image* img = UiFactory::CreateImage(panel, rl::EnumToString(action), color, size);
+    img->GetComponent<rl::RectTransform>()->Place(anchor, anchor, pos, size);
+    auto* b = img->Object().AddComponent<UIButton>();
+    b->buttonAction = action;
+    if (action == ButtonAction::Respawn || action == ButtonAction::SwitchCamera || action == ButtonAction::Pause) {
+        // Clicked, never selected: the riding keys must not move a focus onto it.
+        img->Object().AddComponent<rl::Button>()->navigation.mode = rl::NavigationMode::None;
+    }
+    const bool arrow = label.size() == 1;
+    rl::Text* t = Label(img->Object(), "Label", label, arrow ? 64 : 26, TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    t->color = {1, 1, 1, 0.9f};
+    t->raycastTarget = false;
+    return &img->Object();
+}
+
+// The touch and tilt layouts along the bottom edge, between the minimap (bottom left) and the
+// speedometer (bottom right), clear of the position and lap texts at the top. Both start hidden:
+// the touch-control manager shows the one chosen in the settings once the player's control starts.
+void BuildMobilePanel(SceneObject& root, RaceUI& hud) {
+    SceneObject* panel = UiFactory::CreateElement(root, "MobilePanel");
+    panel->GetComponent<rl::RectTransform>()->Stretch();
+    hud.mobilePanel.Reset(panel);
+    auto* manager = panel->AddComponent<MobileControlManager>();
+    constexpr rl::Color kThumb{0.10f, 0.12f, 0.16f, 0.45f};
+    constexpr rl::Color kGas{0.96f, 0.40f, 0.10f, 0.45f};
+    const Vector2 left{0, 0}, right{1, 0};
+    const Vector2 pad{150, 150}, small{150, 80};
+    for (bool touch : {true, false}) {
+        SceneObject* layout = UiFactory::CreateElement(*panel, touch ? "TouchPanel" : "TiltPanel");
+        layout->GetComponent<rl::RectTransform>()->Stretch();
+        (touch ? manager->touchPanel : manager->tiltPanel).Reset(layout);
+        if (touch) {
+            ThumbButton(*layout, ButtonAction::SteerLeft, "<", kThumb, left, {256, 20}, pad);
+            ThumbButton(*layout, ButtonAction::SteerRight, ">", kThumb, left, {420, 20}, pad);
+        } else {
+            rl::Text* hint = Label(*layout, "TiltHint", "TILT TO STEER", 22, TextAnchor::MiddleLeft, left, left, {262, 30}, {300, 40});
+            hint->color = {1, 1, 1, 0.6f};
+        }
+        ThumbButton(*layout, ButtonAction::Respawn, "RESPAWN", kThumb, left, {256, touch ? 186.0f : 80.0f}, small);
+        ThumbButton(*layout, ButtonAction::Brake, "BRAKE", kThumb, right, {-500, 20}, pad);
+        ThumbButton(*layout, ButtonAction::Accelerate, "GAS", kGas, right, {-336, 20}, {150, 180});
+        ThumbButton(*layout, ButtonAction::Stoppie, "STOPPIE", kThumb, right, {-500, 186}, small);
+        ThumbButton(*layout, ButtonAction::Wheelie, "WHEELIE", kThumb, right, {-336, 216}, small);
+        layout->SetActive(false);
+    }
+}
+
 }  // namespace
 
 SceneObject* RaceHudLayout::Build(rl::World& world) {
@@ -328,6 +380,7 @@ SceneObject* RaceHudLayout::Build(rl::World& world) {
 
     BuildStartingGrid(*root, *hud);
     BuildRacePanel(*root, *hud);
+    BuildMobilePanel(*root, *hud);
     BuildPausePanel(*root, *hud);
     BuildFailPanel(*root, *hud);
     BuildCompletePanel(*root, *hud);
