@@ -24,7 +24,7 @@ struct ControlsScene {
     rl::Input* input = nullptr;
     Pelotan::PlayerControl* control = nullptr;
 
-    ControlsScene(Pelotan::InputTypes type, const char* layout) {
+    ControlsScene(Pelotan::InputTypes type, const char* layout, bool fingers = true) {
         rl::RegisterEngineComponents();
         Pelotan::RegisterGameComponents();
         rl::Prefs::Instance().SetString("MobileControlType", layout);
@@ -44,7 +44,7 @@ struct ControlsScene {
         // One thumb on the left steer button (touch layout) or the brake (tilt), one on the throttle.
         int finger = 0;
         for (const char* name : {"SteerLeft", "Brake", "Accelerate"})
-            if (rl::SceneObject* b = world.FindByName(name)) {
+            if (rl::SceneObject* b = fingers ? world.FindByName(name) : nullptr) {
                 input->TouchDown(finger++, b->GetComponent<rl::RectTransform>()->ScreenRect().Center());
                 if (finger == 2) break;
             }
@@ -61,6 +61,23 @@ void BM_HudFrameKeyboard(benchmark::State& state) {
     for (auto _ : state) s.Frame();
 }
 BENCHMARK(BM_HudFrameKeyboard);
+
+// Two fingers on the screen where the buttons would be, with the keyboard path (no panel shown):
+// what the event system's hit tests cost on their own.
+void BM_HudFrameKeyboardTwoFingers(benchmark::State& state) {
+    ControlsScene s(Pelotan::InputTypes::Desktop, "Touch");
+    s.input->TouchDown(0, {331, 95});
+    s.input->TouchDown(1, {1019, 110});
+    s.Frame();
+    for (auto _ : state) s.Frame();
+}
+BENCHMARK(BM_HudFrameKeyboardTwoFingers);
+
+void BM_HudFrameTouchNoFingers(benchmark::State& state) {
+    ControlsScene s(Pelotan::InputTypes::Mobile, "Touch", false);
+    for (auto _ : state) s.Frame();
+}
+BENCHMARK(BM_HudFrameTouchNoFingers);
 
 void BM_HudFrameTouchTwoFingers(benchmark::State& state) {
     ControlsScene s(Pelotan::InputTypes::Mobile, "Touch");
@@ -81,3 +98,5 @@ void BM_MobileControlRead(benchmark::State& state) {
 BENCHMARK(BM_MobileControlRead);
 
 }  // namespace
+
+BENCHMARK_MAIN();
