@@ -18,6 +18,23 @@ void Collect(const SceneObject& obj, std::vector<Graphic*>& out) {
     for (Transform* child : obj.transform.Children()) Collect(child->Object(), out);
 }
 
+// The topmost raycast target under the point in obj's subtree: reverse draw order (later children,
+// then the object's own graphics), without building the whole draw list (every pointer, every frame).
+Graphic* TopHit(const SceneObject& obj, Vector2 screen) {
+    if (!obj.ActiveInHierarchy()) return nullptr;
+    const auto& children = obj.transform.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Graphic* g = TopHit((*it)->Object(), screen)) return g;
+    const auto& components = obj.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        auto* g = dynamic_cast<Graphic*>(it->get());
+        if (!g || g->IsDestroyed() || !g->Enabled() || !g->raycastTarget) continue;
+        RectTransform* rt = g->Rect();
+        if (rt && rt->ContainsScreenPoint(screen)) return g;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<Canvas*> UiTree::RootCanvases(const World& world) {
@@ -47,8 +64,10 @@ std::vector<Graphic*> UiTree::RaycastAll(const World& world, Vector2 screen) {
 }
 
 SceneObject* UiTree::RaycastTop(const World& world, Vector2 screen) {
-    auto hits = RaycastAll(world, screen);
-    return hits.empty() ? nullptr : &hits.front()->Object();
+    const std::vector<Canvas*> roots = RootCanvases(world);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (Graphic* g = TopHit((*it)->Object(), screen)) return &g->Object();
+    return nullptr;
 }
 
 }  // namespace rl
