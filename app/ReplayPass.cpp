@@ -63,6 +63,7 @@ rl::Json ReplayPass::Results() const {
     r["maxSpeedError"] = replay->Reference().MaxSpeedError();
     r["meanEngineRpmError"] = replay->Reference().MeanEngineRpmError();
     r["meanEngineRpm"] = replay->Reference().MeanEngineRpm();
+    r["gearAgreement"] = replay->Reference().GearAgreement();
     return r;
 }
 

@@ -17,7 +17,8 @@ public:
     void AfterFrame(bool raceEnded);
     bool Done() const { return phase_ == Phase::Done; }
     // frames, bytes, maxPositionError (m), maxRotationError (degrees), comparedPoses; maxSpeedError
-    // (km/h), meanEngineRpmError and meanEngineRpm (of the race) of the replayed bikes' gauges.
+    // (km/h), meanEngineRpmError, meanEngineRpm (of the race) and gearAgreement (share of frames in
+    // the race's gear) of the replayed bikes' gauges.
     rl::Json Results() const;
 
 private:

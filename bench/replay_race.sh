@@ -26,6 +26,8 @@ if p:
           f"{p['maxRotationError']:.3f} deg")
     if "maxSpeedError" in p:
         print(f"  gauges: speed within {p['maxSpeedError']:.2f} km/h; engine speed off by {p['meanEngineRpmError']:.0f} rpm on average "
-              f"(race average {p['meanEngineRpm']:.0f} rpm)")
+              f"(race average {p['meanEngineRpm']:.0f} rpm, {100 * p['meanEngineRpmError'] / max(1, p['meanEngineRpm']):.1f} %)")
+    if "gearAgreement" in p:
+        print(f"  gear: the race's gear in {100 * p['gearAgreement']:.2f} % of the compared frames")
 PY
 grep -i "replay" "$work/log" | sed 's/^/  log: /' || true

@@ -70,6 +70,7 @@ void ReplayManager::GetRacersAndStartRecording(const std::vector<Statistics*>& a
     reference_ = ReplayReference();
     if (keepReference) reference_.Resize(count);
     ceilingReached_ = false;
+    dropping_ = false;
     CurrentFrame = 0;
     replayState = ReplayState::Recording;
 }
@@ -87,10 +88,17 @@ void ReplayManager::RecordFrame() {
     if (ceilingReached_) return;
     // Checked once a step for every racer together, so all records keep the same frames.
     if (RecordingBytes() >= size_t(std::max(0, maxRecordingBytes))) {
-        ceilingReached_ = true;
-        Log::Warning(rl::Str("ReplayManager: the recording reached its limit of ", maxRecordingBytes, " bytes after ", GetTotalFrames(),
-                             " frames; the rest of the race is not recorded"));
-        return;
+        const bool first = !dropping_;
+        dropping_ = true;
+        if (!DropOldestPart()) {
+            ceilingReached_ = true;
+            Log::Warning(rl::Str("ReplayManager: the recording reached its limit of ", maxRecordingBytes, " bytes after ", GetTotalFrames(),
+                                 " frames and has no older part to drop; the rest of the race is not recorded"));
+            return;
+        }
+        if (first)
+            Log::Warning(rl::Str("ReplayManager: the recording reached its limit of ", maxRecordingBytes, " bytes after ", GetTotalFrames(),
+                                 " frames; from here on it keeps the most recent part of the race and drops the oldest"));
     }
     for (size_t i = 0; i < racers.size(); ++i) {
         Racer& r = racers[i];
@@ -100,15 +108,39 @@ void ReplayManager::RecordFrame() {
         auto* body = obj->GetComponent<rl::Rigidbody>();
         const rl::Vector3 p = obj->transform.Position();
         const rl::Quaternion q = obj->transform.Rotation();
-        r.vehicleState->Append(VehicleState(p, q, body ? body->Velocity() : rl::Vector3{}, body ? body->AngularVelocity() : rl::Vector3{},
-                                            hub->gas, hub->thang, 0, hub->Horizontal, hub->bocduoi, hub->bocdau));
-        if (keepReference) reference_.Add(i, p, q, hub->currentSpeed, hub->EngineRPM);
+        VehicleState state(p, q, body ? body->Velocity() : rl::Vector3{}, body ? body->AngularVelocity() : rl::Vector3{}, hub->gas, hub->thang,
+                           0, hub->Horizontal, hub->bocduoi, hub->bocdau);
+        state.Gear = hub->currentGear;
+        state.EngineRPM = hub->EngineRPM;
+        r.vehicleState->Append(state);
+        if (keepReference) reference_.Add(i, p, q, hub->currentSpeed, hub->EngineRPM, hub->currentGear);
         if (rl::SceneObject* chassis = r.motorbikeChassis.Get(); chassis && r.motorbikeChassisState) {
             VehicleState c;
             c.Rotation = chassis->transform.LocalRotation();
             r.motorbikeChassisState->Append(c);
         }
     }
+}
+
+bool ReplayManager::DropOldestPart() {
+    // As little as frees something: the oldest chunk of whichever stream has the oldest one.
+    int cut = INT32_MAX;
+    for (const Racer& r : racers) {
+        if (r.vehicleState) cut = std::min(cut, r.vehicleState->NextDropFrame());
+        if (r.motorbikeChassisState) cut = std::min(cut, r.motorbikeChassisState->NextDropFrame());
+    }
+    if (cut == INT32_MAX) return false;
+    const size_t before = RecordingBytes();
+    for (Racer& r : racers) {
+        if (r.vehicleState) r.vehicleState->DropBefore(cut);
+        if (r.motorbikeChassisState) r.motorbikeChassisState->DropBefore(cut);
+    }
+    return RecordingBytes() < before;
+}
+
+int ReplayManager::FirstFrame() const {
+    if (racers.empty() || !racers.front().vehicleState) return 0;
+    return racers.front().vehicleState->FirstFrame();
 }
 
 void ReplayManager::StopRecording() {
@@ -134,7 +166,8 @@ void ReplayManager::ViewReplay() {
     if (RaceManager::instance) RaceManager::instance->SwitchRaceState(RaceState::Replay);
     replayState = ReplayState::Playing;
     gaugeWarmup_ = kGaugeWarmupSteps;
-    if (CurrentFrame <= 2) {
+    CurrentFrame = std::max(CurrentFrame, FirstFrame());
+    if (CurrentFrame <= FirstFrame() + 2) {
         ResetRaceValues();
         teleportNext_ = true;
     }
@@ -152,10 +185,11 @@ void ReplayManager::ResetRaceValues() {
 void ReplayManager::PlayFrame() {
     CheckPlayedPoses();
     if (gaugeWarmup_ > 0) --gaugeWarmup_;
+    const int first = FirstFrame();
     CurrentFrame += PlaybackSpeed;
-    if (CurrentFrame <= 2) AdjustPlaybackSpeed(1);
-    // A fast reverse can overshoot the start; frame 0 is the earliest there is.
-    CurrentFrame = std::max(CurrentFrame, 0);
+    if (CurrentFrame <= first + 2) AdjustPlaybackSpeed(1);
+    // A fast reverse can overshoot the start; the first frame held is the earliest there is.
+    CurrentFrame = std::max(CurrentFrame, first);
     if (CurrentFrame >= GetTotalFrames() - 1) {
         // The end: every bike jumps back to the start together, behind the fade.
         RestartReplay();
@@ -166,7 +200,7 @@ void ReplayManager::PlayFrame() {
     const bool normal = PlaybackSpeed == 1 && !teleportNext_;
     teleportNext_ = false;
     for (size_t i = 0; i < racers.size(); ++i) ApplyFrame(i, CurrentFrame, normal);
-    ReplayPercent = TotalFrames > 0 ? float(CurrentFrame) / float(TotalFrames) : 0;
+    ReplayPercent = PercentAt(CurrentFrame);
 }
 
 void ReplayManager::ApplyFrame(size_t index, int frame, bool normalSpeed) {
@@ -181,6 +215,9 @@ void ReplayManager::ApplyFrame(size_t index, int frame, bool normalSpeed) {
     } else {
         obj->transform.SetPositionAndRotation(s.Position, s.Rotation);
     }
+    // The engine as the race had it: the sound and the rev gauge follow the recording, not the
+    // replayed wheel (which rolls without the race's wheelspin).
+    if (s.Gear > 0) ReplayedBody::PlayEngine(*obj, s.Gear, s.EngineRPM);
     if (rl::SceneObject* chassis = r.motorbikeChassis.Get(); chassis && r.motorbikeChassisState && frame < r.motorbikeChassisState->FrameCount())
         SetMotorbikeChassisRotation(chassis, r.motorbikeChassisState->Sample(frame).Rotation);
     if (index < shownFrame_.size()) shownFrame_[index] = frame;
@@ -208,7 +245,7 @@ void ReplayManager::CheckPlayedPoses() {
         reference_.Compare(i, shownFrame_[i], body ? body->Position() : obj->transform.Position(),
                            body ? body->Rotation() : obj->transform.Rotation());
         // The bike physics has had one step on the frame shown: what its gauges read now.
-        if (auto* hub = racers[i].myVehicle.Get(); hub && gaugeWarmup_ == 0) reference_.CompareGauges(i, shownFrame_[i], hub->currentSpeed, hub->EngineRPM);
+        if (auto* hub = racers[i].myVehicle.Get(); hub && gaugeWarmup_ == 0) reference_.CompareGauges(i, shownFrame_[i], hub->currentSpeed, hub->EngineRPM, hub->currentGear);
     }
 }
 
@@ -232,7 +269,7 @@ void ReplayManager::PauseReplay() {
 void ReplayManager::RestartReplay() {
     if (RaceUI::instance) RaceUI::instance->ScreenFadeOut(0.3f);
     ResetRaceValues();
-    CurrentFrame = 0;
+    CurrentFrame = FirstFrame();
     teleportNext_ = true;
 }
 
@@ -241,22 +278,29 @@ void ReplayManager::ExitReplay() {
     AdjustPlaybackSpeed(1);
 }
 
+float ReplayManager::PercentAt(int frame) const {
+    const int first = FirstFrame();
+    return TotalFrames > first ? float(frame - first) / float(TotalFrames - first) : 0;
+}
+
 void ReplayManager::ShowFrameNow() {
     gaugeWarmup_ = kGaugeWarmupSteps;
     for (size_t i = 0; i < racers.size(); ++i) ApplyFrame(i, CurrentFrame, false);
-    ReplayPercent = TotalFrames > 0 ? float(CurrentFrame) / float(TotalFrames) : 0;
+    ReplayPercent = PercentAt(CurrentFrame);
 }
 
 void ReplayManager::StepFrame(int direction) {
     if (replayState != ReplayState::Playing || TotalFrames <= 0) return;
-    CurrentFrame = std::clamp(CurrentFrame + (direction < 0 ? -1 : 1), 0, std::max(0, GetTotalFrames() - 2));
+    const int first = FirstFrame();
+    CurrentFrame = std::clamp(CurrentFrame + (direction < 0 ? -1 : 1), first, std::max(first, GetTotalFrames() - 2));
     ShowFrameNow();
 }
 
 void ReplayManager::SeekToPercent(float percent) {
     if (replayState != ReplayState::Playing || TotalFrames <= 0 || !std::isfinite(percent)) return;
     percent = std::clamp(percent, 0.0f, 1.0f);
-    CurrentFrame = std::clamp(int(std::lround(double(percent) * TotalFrames)), 0, std::max(0, GetTotalFrames() - 2));
+    const int first = FirstFrame();
+    CurrentFrame = std::clamp(first + int(std::lround(double(percent) * (TotalFrames - first))), first, std::max(first, GetTotalFrames() - 2));
     ShowFrameNow();
 }
 

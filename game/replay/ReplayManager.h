@@ -23,7 +23,8 @@ class Statistics;
 // same bikes: poses their bodies frame by frame and feeds the recorded inputs into their hubs.
 // Pause, fast, reverse, endless looping; while paused one step forward or back, and a jump to any
 // point of the race. The recording is compact (StateTrack) and has a ceiling: past
-// maxRecordingBytes it stops growing, with one log line.
+// maxRecordingBytes it drops its oldest part and keeps recording the most recent (one log line);
+// playback then starts at the oldest frame kept.
 class ReplayManager : public rl::Component {
     RL_COMPONENT(ReplayManager)
 public:
@@ -65,6 +66,8 @@ public:
     void RestartReplay();
     void ExitReplay();
     int GetTotalFrames() const;
+    // The oldest frame still held (0 until the ceiling made the recording drop its start).
+    int FirstFrame() const;
     void DisableInputs();
     void ResetRaceValues();
     void SetVehicleStateFromReplayFrame(rl::Rigidbody* rigid, const rl::Vector3& Pos, const rl::Quaternion& Rot, const rl::Vector3& Vel,
@@ -82,15 +85,20 @@ public:
 
 private:
     void RecordFrame();
+    // Forgets the oldest part of what is held, as little as frees some bytes; false when nothing could go.
+    bool DropOldestPart();
     void PlayFrame();
     void ApplyFrame(size_t index, int frame, bool normalSpeed);
     void ShowFrameNow();
+    // Where a frame lies between the first frame held (0) and the end (1).
+    float PercentAt(int frame) const;
     void CheckPlayedPoses();
     Racer* RecordAt(size_t i) { return i < racers.size() ? &racers[i] : nullptr; }
 
     ReplayReference reference_;
     std::vector<int> shownFrame_;  // per record: the frame its body was last posed to (-1: none)
-    bool ceilingReached_ = false;
+    bool ceilingReached_ = false;  // nothing more could be dropped: recording has stopped
+    bool dropping_ = false;        // the ceiling was reached once and said so
     bool teleportNext_ = false;     // the next frame jumps (start, loop, seek) instead of sweeping there
     // After playback starts or jumps, the bike physics needs a few steps (the switch to kinematic,
     // the gearbox finding its gear) before its gauges are worth comparing with the race.

@@ -5,14 +5,14 @@
 
 namespace Pelotan {
 
-void ReplayReference::Add(size_t racer, const rl::Vector3& p, const rl::Quaternion& q, float speed, float engineRpm) {
+void ReplayReference::Add(size_t racer, const rl::Vector3& p, const rl::Quaternion& q, float speed, float engineRpm, int gear) {
     if (racer >= poses_.size()) return;
     if (bytes_ + sizeof(Pose) > maxBytes_) {
         truncated_ = true;
         return;
     }
     bytes_ += sizeof(Pose);
-    poses_[racer].push_back({p, q.Normalized(), speed, engineRpm});
+    poses_[racer].push_back({p, q.Normalized(), speed, engineRpm, gear});
 }
 
 void ReplayReference::Compare(size_t racer, int frame, const rl::Vector3& p, const rl::Quaternion& q) {
@@ -28,12 +28,13 @@ void ReplayReference::Compare(size_t racer, int frame, const rl::Vector3& p, con
     ++compared_;
 }
 
-void ReplayReference::CompareGauges(size_t racer, int frame, float speed, float engineRpm) {
+void ReplayReference::CompareGauges(size_t racer, int frame, float speed, float engineRpm, int gear) {
     if (racer >= poses_.size() || frame < 0 || size_t(frame) >= poses_[racer].size()) return;
     const Pose& truth = poses_[racer][size_t(frame)];
     maxSpeed_ = std::max(maxSpeed_, std::fabs(speed - truth.speed));
     rpmErrorSum_ += std::fabs(double(engineRpm) - double(truth.engineRpm));
     rpmSum_ += std::fabs(double(truth.engineRpm));
+    gearsMatched_ += gear == truth.gear;
     ++gaugesCompared_;
 }
 

@@ -18,16 +18,17 @@ public:
         rl::Quaternion rotation;
         float speed = 0;      // km/h
         float engineRpm = 0;
+        int gear = 0;
     };
 
     explicit ReplayReference(size_t maxBytes = size_t(256) << 20) : maxBytes_(maxBytes) {}
 
     void Resize(size_t racers) { poses_.resize(racers); }
-    void Add(size_t racer, const rl::Vector3& p, const rl::Quaternion& q, float speed = 0, float engineRpm = 0);
+    void Add(size_t racer, const rl::Vector3& p, const rl::Quaternion& q, float speed = 0, float engineRpm = 0, int gear = 0);
     // Compares a body's pose with the recorded frame; frames never kept are not compared.
     void Compare(size_t racer, int frame, const rl::Vector3& p, const rl::Quaternion& q);
     // Compares the speed and engine speed a replayed bike reports with the race's at that frame.
-    void CompareGauges(size_t racer, int frame, float speed, float engineRpm);
+    void CompareGauges(size_t racer, int frame, float speed, float engineRpm, int gear = 0);
 
     float MaxPositionError() const { return maxPosition_; }
     float MaxRotationError() const { return maxRotation_; }  // degrees
@@ -36,6 +37,8 @@ public:
     float MeanEngineRpmError() const { return gaugesCompared_ ? float(rpmErrorSum_ / double(gaugesCompared_)) : 0.0f; }
     float MeanEngineRpm() const { return gaugesCompared_ ? float(rpmSum_ / double(gaugesCompared_)) : 0.0f; }  // of the race
     size_t GaugesCompared() const { return gaugesCompared_; }
+    // Share of the compared frames showing the race's gear.
+    float GearAgreement() const { return gaugesCompared_ ? float(double(gearsMatched_) / double(gaugesCompared_)) : 0.0f; }
     bool Truncated() const { return truncated_; }
 
 private:
@@ -48,6 +51,7 @@ private:
     float maxSpeed_ = 0;
     double rpmErrorSum_ = 0, rpmSum_ = 0;
     size_t gaugesCompared_ = 0;
+    size_t gearsMatched_ = 0;
 };
 
 }  // namespace Pelotan

@@ -1,6 +1,8 @@
 #include "game/replay/ReplayedBody.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/SceneObject.h"
+#include "game/vehicle/BikeController.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan::ReplayedBody {
@@ -25,6 +27,14 @@ void FeedInputs(controlHub& hub, float Throttle, float Brake, float Steer, bool 
     hub.Horizontal = Steer;
     hub.bocduoi = Stoppie;
     hub.bocdau = Wheelie;
+}
+
+void PlayEngine(rl::SceneObject& bike, int gear, float rpm) {
+    if (auto* hub = bike.GetComponent<controlHub>()) {
+        hub->currentGear = gear;
+        hub->EngineRPM = rpm;
+    }
+    if (auto* controller = bike.GetComponent<BikeController>()) controller->PlayRecordedEngine(gear, rpm);
 }
 
 }  // namespace Pelotan::ReplayedBody

@@ -4,6 +4,7 @@
 
 namespace rl {
 class Rigidbody;
+class SceneObject;
 }
 
 namespace Pelotan {
@@ -22,6 +23,9 @@ void Pose(rl::Rigidbody& rigid, const rl::Vector3& Pos, const rl::Quaternion& Ro
 
 // The recorded rider inputs into the bike's hub, so its wheels, rider and lights follow them.
 void FeedInputs(controlHub& hub, float Throttle, float Brake, float Steer, bool Stoppie, bool Wheelie);
+
+// The recorded gear and engine speed onto the bike's hub and gearbox (gear from 1).
+void PlayEngine(rl::SceneObject& bike, int gear, float rpm);
 
 }  // namespace ReplayedBody
 }  // namespace Pelotan

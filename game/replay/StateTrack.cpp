@@ -12,7 +12,8 @@ constexpr int kKeysPerChunk = 128;
 constexpr int kEventsPerChunk = 256;
 constexpr size_t kKeyChunkReserve = kKeysPerChunk * 26;
 constexpr size_t kEventChunkReserve = kEventsPerChunk * 4;
-constexpr uint8_t kFormatVersion = uint8_t(PoseKey::kFormat);  // 1: the older key form, still read
+// 3: keys of form 2 and the engine; 2: the same without the engine; 1: the older key form. All read.
+constexpr uint8_t kFormatVersion = 3;
 constexpr char kMagic[4] = {'R', 'L', 'T', 'K'};
 // An input value moves this many 127ths, and at most every few frames, before a drift is stored;
 // throttle and brake going to or from zero (the bike physics and the brake light tell those apart)
@@ -80,13 +81,13 @@ size_t StateTrack::Bytes() const {
     if (!inputChunks_.empty()) n += inputChunks_.back().bytes.size();
     n += (keyChunks_.capacity() + inputChunks_.capacity()) * sizeof(Chunk);
     n += pending_.size() * sizeof(VehicleState);
-    return n;
+    return n + engine_.Bytes();
 }
 
 int64_t StateTrack::StepMicros() const { return int64_t(std::lround(double(step_) * 1e6)); }
 
 bool StateTrack::Append(const VehicleState& state) {
-    if (full_ || keyFormat_ != PoseKey::kFormat) return false;
+    if (full_ || keyFormat_ != PoseKey::kFormat || !hasEngine_) return false;
     if (Bytes() >= settings_.maxBytes) {
         full_ = true;
         return false;
@@ -94,6 +95,7 @@ bool StateTrack::Append(const VehicleState& state) {
     const int frame = frames_++;
     Inputs in = Quantise(state);
     if (!hasInputs_ || InputsChanged(in, frame)) WriteInputs(frame, in);
+    engine_.Append(state.Gear, state.EngineRPM);
 
     PoseKey key = PoseKey::From(frame, state.Position, state.Rotation, state.Velocity, state.AngularVelocity);
     if (!hasKey_) {
@@ -128,11 +130,38 @@ bool StateTrack::Fits(const PoseKey& candidate) const {
 }
 
 void StateTrack::Finish() {
+    engine_.Finish();
     if (pending_.empty()) return;
     EmitKey(candidate_);
     pending_.clear();
     keyChunks_.shrink_to_fit();
     inputChunks_.shrink_to_fit();
+}
+
+void StateTrack::DropBefore(int frame) {
+    frame = std::min(frame, frames_ - 1);
+    if (frame <= firstFrame_) return;
+    // The open last chunk of each list always stays; a chunk goes once the next starts at or before frame.
+    auto drop = [&](std::vector<Chunk>& list) {
+        size_t n = 0;
+        while (n + 1 < list.size() && list[n + 1].firstFrame <= frame) ++n;
+        for (size_t i = 0; i < n; ++i) closedBytes_ -= list[i].bytes.capacity();
+        list.erase(list.begin(), list.begin() + std::ptrdiff_t(n));
+    };
+    drop(keyChunks_);
+    drop(inputChunks_);
+    engine_.DropBefore(frame);
+    firstFrame_ = frame;
+    keyChunkIndex_ = -1;
+    inputChunkIndex_ = -1;
+    segmentValid_ = false;
+}
+
+int StateTrack::NextDropFrame() const {
+    int at = engine_.NextDropFrame();
+    for (const std::vector<Chunk>* list : {&keyChunks_, &inputChunks_})
+        if (list->size() > 1) at = std::min(at, (*list)[1].firstFrame);
+    return at;
 }
 
 void StateTrack::CountBytes() {
@@ -269,7 +298,7 @@ StateTrack::Inputs StateTrack::InputsAt(int frame) const {
 VehicleState StateTrack::Sample(int frame) const {
     VehicleState out;
     if (frames_ == 0 || !hasKey_) return out;
-    frame = std::clamp(frame, 0, frames_ - 1);
+    frame = std::clamp(frame, firstFrame_, frames_ - 1);
     Inputs in = InputsAt(frame);
     if (frame > lastKey_.frame && size_t(frame - lastKey_.frame - 1) < pending_.size()) {
         out = pending_[size_t(frame - lastKey_.frame - 1)];
@@ -284,6 +313,9 @@ VehicleState StateTrack::Sample(int frame) const {
     out.Handbrake = 0;
     out.Stoppie = in.stoppie;
     out.Wheelie = in.wheelie;
+    out.Gear = 0;
+    out.EngineRPM = 0;
+    if (hasEngine_) engine_.At(frame, out.Gear, out.EngineRPM);
     return out;
 }
 
@@ -293,7 +325,7 @@ std::vector<uint8_t> StateTrack::Serialize() const {
     std::vector<uint8_t> out;
     ByteWriter w{out};
     for (char m : kMagic) w.U8(uint8_t(m));
-    w.U8(uint8_t(keyFormat_));
+    w.U8(hasEngine_ ? kFormatVersion : uint8_t(keyFormat_));
     uint32_t stepBits;
     std::memcpy(&stepBits, &step_, 4);
     for (int b = 0; b < 4; ++b) w.U8(uint8_t(stepBits >> (8 * b)));
@@ -308,6 +340,7 @@ std::vector<uint8_t> StateTrack::Serialize() const {
             out.insert(out.end(), c.bytes.begin(), c.bytes.end());
         }
     }
+    if (hasEngine_) engine_.Write(w);
     uint32_t sum = Checksum(out.data(), out.size());
     for (int b = 0; b < 4; ++b) w.U8(uint8_t(sum >> (8 * b)));
     return out;
@@ -331,7 +364,7 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
             return nullptr;
         }
     const uint8_t version = r.U8();
-    if (version != 1 && version != kFormatVersion) {
+    if (version < 1 || version > kFormatVersion) {
         error = "unknown format version";
         return nullptr;
     }
@@ -346,7 +379,8 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
     }
     auto track = std::make_shared<StateTrack>(step);
     track->frames_ = int(frames);
-    track->keyFormat_ = version;
+    track->keyFormat_ = std::min<int>(version, PoseKey::kFormat);
+    track->hasEngine_ = version >= 3;
     for (std::vector<Chunk>* list : {&track->keyChunks_, &track->inputChunks_}) {
         uint64_t n = r.VarU();
         if (!r.ok || n == 0 || n > frames) {
@@ -368,6 +402,7 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
             list->push_back(std::move(c));
         }
     }
+    if (track->hasEngine_ && !track->engine_.Read(r, int(frames), error)) return nullptr;
     if (!r.ok || !r.AtEnd()) {
         error = "trailing or missing bytes";
         return nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/replay/EngineTrack.h"
 #include "game/replay/PoseKey.h"
 #include "game/replay/PoseSegment.h"
 #include "game/replay/VehicleState.h"
@@ -14,7 +15,7 @@ namespace Pelotan {
 // The recording of one body, one frame per physics step, kept small: instead of every frame it
 // keeps key poses only where the motion between two keys would otherwise stray more than a
 // tolerance from the frames recorded (a cubic curve on positions and rotations, PoseSegment), and
-// the rider's inputs only when they change. A 50-step-per-second recording of a racing bike takes
+// the rider's inputs only when they change, the engine as lines between key frames (EngineTrack). A 50-step-per-second recording of a racing bike takes
 // well under 100 bytes a second. Frames are read back by index, forwards, backwards or anywhere.
 class StateTrack {
 public:
@@ -33,6 +34,14 @@ public:
     // Stores the frames still held back for key selection; the track can still grow afterwards.
     void Finish();
 
+    // Forgets the oldest part, whole chunks only, so that frames from `frame` on (and perhaps a
+    // few before it) stay and read back as before; earlier frames read as the first kept one. For
+    // a recording that must stay within its ceiling. Not for one that is to be stored.
+    void DropBefore(int frame);
+    int FirstFrame() const { return firstFrame_; }
+    // The earliest frame that DropBefore would free something at (INT32_MAX: nothing to free).
+    int NextDropFrame() const;
+
     int FrameCount() const { return frames_; }
     bool Full() const { return full_; }
     float StepSeconds() const { return step_; }
@@ -40,7 +49,7 @@ public:
     int KeyCount() const { return keys_; }
 
     // Frame i (clamped to the recorded range); handbrake is always 0. Frames not yet stored as keys
-    // come back exactly as appended.
+    // come back exactly as appended. A recording stored before engines were kept gives gear 0.
     VehicleState Sample(int frame) const;
 
     // A self-checking byte form for the store (Finish first), and back; a damaged or
@@ -82,9 +91,12 @@ private:
     Settings settings_;
     float cosHalfTolerance_;
     int frames_ = 0;
+    int firstFrame_ = 0;  // the oldest frame kept
     int keys_ = 0;
     bool full_ = false;
     int keyFormat_ = PoseKey::kFormat;  // an older stored form is read, never added to
+    bool hasEngine_ = true;             // false for a stored form from before the engine was kept
+    EngineTrack engine_;
 
     std::vector<Chunk> keyChunks_;
     std::vector<Chunk> inputChunks_;

@@ -4,7 +4,7 @@
 
 namespace Pelotan {
 
-// One frame of one recorded bike: its world pose and velocities and the rider's inputs.
+// One frame of one recorded bike: its world pose and velocities, the rider's inputs and its engine.
 struct VehicleState {
     rl::Vector3 Position;
     rl::Quaternion Rotation = rl::Quaternion::Identity();
@@ -16,6 +16,9 @@ struct VehicleState {
     float Steer = 0;
     bool Stoppie = false;
     bool Wheelie = false;
+    // The gearbox as the race had it: gear 1.. (0: not recorded) and engine speed in rpm.
+    int Gear = 0;
+    float EngineRPM = 0;
 
     VehicleState() = default;
     VehicleState(const rl::Vector3& Pos, const rl::Quaternion& Rot, const rl::Vector3& Vel, const rl::Vector3& aVel, float throttle,

@@ -134,7 +134,8 @@ void BikeController::OnPhysicsStep() {
     if (!hub || !body || !front || !rear) return;
     const float dt = GetTime().DeltaTime();
 
-    UpdateEngineAndGear(*hub, *rear);
+    if (!body->isKinematic) enginePlayedBack_ = false;
+    if (!enginePlayedBack_) UpdateEngineAndGear(*hub, *rear);
     UpdateRunningGear(*front, *rear);
     const float speed = body->Velocity().Magnitude();
     UpdateDragOrRestart(*body, speed);
@@ -447,6 +448,12 @@ void BikeController::OnCollisionEnter(const rl::Collision& c) {
     float closing = 0;
     for (const rl::ContactPoint& p : c.contacts) closing = std::max(closing, -Vector3::Dot(c.relativeVelocity, p.normal));
     if (closing >= crashImpactSpeed) Crash();
+}
+
+void BikeController::PlayRecordedEngine(int gear, float rpm) {
+    EngineRPM = rpm > EngineRedline ? MaxEngineRPM : rpm;
+    CurrentGear = std::clamp(gear - 1, 0, std::max(0, int(GearRatio.size()) - 1));
+    enginePlayedBack_ = true;
 }
 
 void BikeController::ShiftGears() {

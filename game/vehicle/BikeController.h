@@ -96,6 +96,9 @@ public:
     void OnCollisionEnter(const rl::Collision& c) override;
 
     void ShiftGears();
+    // The replay's recorded engine (gear from 1, rpm as the hub had it): held until the next call
+    // while the body is kinematic, instead of the engine speed of the replayed wheel.
+    void PlayRecordedEngine(int gear, float rpm);
     void ApplyLocalPositionToVisuals(rl::WheelCollider& w);
     void RearSuspensionRestoration();
     void FrontSuspensionRestoration(int sprWeakness);
@@ -141,6 +144,7 @@ private:
     rl::Ref<Wheels> frontSurface_, rearSurface_;
     rl::Ref<DriftPointController> driftScorer_;
     bool driftScorerLookedUp_ = false;
+    bool enginePlayedBack_ = false;  // the replay sets gear and engine speed
     float slideGrip_ = 1;  // the slide's share of the rear tyre's sideways grip, now
     bool riderSlides_ = false;
 };

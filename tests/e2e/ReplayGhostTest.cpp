@@ -60,11 +60,12 @@ TEST(Replay, HeadlessReplayOfARaceIsFaithfulAndSmall) {
     EXPECT_GT(replay["comparedPoses"].get<size_t>(), size_t(frames) * racers);  // forwards and back
     EXPECT_LT(replay["maxPositionError"].get<double>(), 0.02) << replay.dump();
     EXPECT_LT(replay["maxRotationError"].get<double>(), 1.0) << replay.dump();
-    // The replayed bikes' physics reads the recorded motion: gauges and engine sound follow the race
-    // (the engine speed less closely: the race's wheelspin and gear changes are not recorded).
+    // The replayed bikes' physics reads the recorded motion and their engines play the recorded gear
+    // and engine speed: gauges and engine sound follow the race.
     EXPECT_LT(replay["maxSpeedError"].get<double>(), 6.0) << replay.dump();
     EXPECT_GT(replay["meanEngineRpm"].get<double>(), 3000.0) << replay.dump();
-    EXPECT_LT(replay["meanEngineRpmError"].get<double>(), 0.3 * replay["meanEngineRpm"].get<double>()) << replay.dump();
+    EXPECT_LT(replay["meanEngineRpmError"].get<double>(), 0.02 * replay["meanEngineRpm"].get<double>()) << replay.dump();
+    EXPECT_GT(replay["gearAgreement"].get<double>(), 0.995) << replay.dump();
 }
 
 // A time trial on a real track, the computer riding; two laps and the stored ghost of the best.

@@ -4,11 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
 #include "game/GameComponents.h"
 #include "game/input/PlayerControl.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/replay/ReplayManager.h"
+#include "game/vehicle/Brakelight.h"
 #include "game/vehicle/controlHub.h"
 #include "tests/support/FixtureTrack.h"
 #include "tests/support/LogCapture.h"
@@ -233,29 +235,102 @@ TEST_F(Replay, AutomaticReplayStartsBehindTheResults) {
     EXPECT_GT(replay->CurrentFrame, at + 20);
 }
 
-TEST_F(Replay, ARecordingStopsAtItsCeilingWithOneLogLine) {
+// Past its ceiling the recording drops its oldest part and goes on to the finish: one log line,
+// the bytes held near the ceiling, the most recent part played back where it was.
+TEST_F(Replay, PastItsCeilingTheRecordingKeepsTheMostRecentPart) {
     rl::test::LogCapture log;
     FixtureTrack t;
     ReplayManager* replay = t.raceman->AddComponent<ReplayManager>();
+    replay->keepReference = true;
     QuickRace(t);
+    t.race->totalLaps = 6;
     t.StartAndSpawn();
     ASSERT_TRUE(t.RunUntil([&] { return t.race->raceStarted; }, 5));
-    // Room for a few seconds more than the empty tracks take.
-    const size_t empty = replay->RecordingBytes();
-    replay->maxRecordingBytes = int(empty + 9000);
     for (SceneObject* r : t.Racers()) FixtureTrack::SetSpeed(r, 30);
-    ASSERT_TRUE(t.RunUntil([&] { return t.race->raceCompleted; }, 30));
+    // Riders pumping the throttle store an input event every few steps: the records fill chunk
+    // after chunk.
+    int frame = 0;
+    auto pump = [&] {
+        ++frame;
+        for (SceneObject* r : t.Racers()) r->GetComponent<controlHub>()->gas = (frame / 4) % 2 ? 0.8f : 0;
+        return t.race->raceCompleted;
+    };
+    // Once the first chunk of events is closed (about 18 s), a little more room.
+    ASSERT_FALSE(t.RunUntil(pump, 22));
+    const size_t ceiling = replay->RecordingBytes() + 300;
+    replay->maxRecordingBytes = int(ceiling);
+    const double recordedFrom = t.world.time.fixedTime - replay->GetTotalFrames() * 0.02;
+    ASSERT_TRUE(t.RunUntil(pump, 60));
     size_t lines = 0;
     for (const auto& line : log.Lines()) lines += line.text.find("reached its limit") != std::string::npos;
     EXPECT_EQ(lines, 1u);
-    EXPECT_LE(replay->RecordingBytes(), empty + 9000 + 3 * 100);
-    ASSERT_GT(replay->TotalFrames, 10);
-    EXPECT_LT(replay->TotalFrames, int((t.world.time.gameTime - 1) / 0.02));
-    for (const ReplayManager::Racer& r : replay->racers) EXPECT_EQ(r.vehicleState->FrameCount(), replay->TotalFrames);
-    // What was kept plays.
+    EXPECT_LE(replay->RecordingBytes(), ceiling + 3 * 100);
+    // Every step to the finish is there; the start is gone.
+    const int steps = int(std::lround((t.world.time.fixedTime - recordedFrom) / 0.02));
+    EXPECT_NEAR(replay->TotalFrames, steps, 60);
+    const int first = replay->FirstFrame();
+    EXPECT_GT(first, 100);
+    EXPECT_LT(first, replay->TotalFrames - 200);
+    for (const ReplayManager::Racer& r : replay->racers) {
+        EXPECT_EQ(r.vehicleState->FrameCount(), replay->TotalFrames);
+        EXPECT_EQ(r.vehicleState->FirstFrame(), first);
+    }
+    // Playback starts at the oldest frame kept and shows every bike where it was, to the end and
+    // back to that start.
     replay->ViewReplay();
-    t.Run(0.1);
-    EXPECT_GT(replay->CurrentFrame, 3);
+    t.world.Frame(1.0 / 60.0);
+    EXPECT_GE(replay->CurrentFrame, first);
+    EXPECT_LE(replay->CurrentFrame, first + 2);
+    EXPECT_LT(replay->ReplayPercent, 0.01f);
+    ASSERT_TRUE(t.RunUntil([&] { return replay->CurrentFrame >= replay->TotalFrames - 4; }, 90));
+    replay->AdjustPlaybackSpeed(-4);
+    ASSERT_TRUE(t.RunUntil([&] { return replay->PlaybackSpeed == 1; }, 60));
+    EXPECT_GE(replay->CurrentFrame, first);
+    EXPECT_LE(replay->CurrentFrame, first + 6);
+    EXPECT_GT(replay->Reference().Compared(), size_t(3 * (replay->TotalFrames - first)));
+    EXPECT_LT(replay->Reference().MaxPositionError(), 0.02f);
+    replay->SeekToPercent(0);
+    EXPECT_EQ(replay->CurrentFrame, first);
+}
+
+// The tail lamp follows the recorded brake: a braking phase of the race lights it again in the
+// replay, and the release darkens it; nothing but the replay writes the brake then.
+TEST_F(Replay, TheTailLampLightsWhereTheRaceBrakedAndDarkensWhereItLetGo) {
+    FixtureTrack t;
+    SceneObject* lampObj = t.templates.CreateObject("TailLamp", &t.playerTemplate->transform);
+    auto* light = lampObj->AddComponent<rl::Light>();
+    SceneObject* glow = t.templates.CreateObject("BrakeGlow", &t.playerTemplate->transform);
+    auto* lamp = t.playerTemplate->AddComponent<Brakelight>();
+    lamp->brakelight = light;
+    lamp->brakePlane = glow;
+    ReplayManager* replay = t.raceman->AddComponent<ReplayManager>();
+    QuickRace(t);
+    t.StartAndSpawn();
+    for (SceneObject* r : t.Racers()) FixtureTrack::SetSpeed(r, 30);
+    ASSERT_TRUE(t.RunUntil([&] { return t.race->raceStarted; }, 5));
+    controlHub* hub = t.Player()->GetComponent<controlHub>();
+    t.Run(1);
+    hub->thang = 1;
+    const int braked = replay->GetTotalFrames();
+    t.Run(1);
+    hub->thang = 0;
+    const int released = replay->GetTotalFrames();
+    ASSERT_TRUE(t.RunUntil([&] { return t.race->raceCompleted; }, 30));
+    ASSERT_GT(replay->TotalFrames, released + 100);
+
+    auto* played = t.Player()->GetComponent<Brakelight>();
+    rl::Light* shown = played->brakelight.Get();
+    SceneObject* plane = played->brakePlane.Get();
+    ASSERT_TRUE(shown && plane);
+    replay->ViewReplay();
+    struct Phase { int frame; bool lit; };
+    for (Phase p : {Phase{braked - 20, false}, Phase{braked + 10, true}, Phase{released - 5, true}, Phase{released + 10, false}}) {
+        SCOPED_TRACE(p.frame);
+        ASSERT_TRUE(t.RunUntil([&] { return replay->CurrentFrame >= p.frame; }, 30));
+        t.world.Frame(1.0 / 60.0);  // the lamp reads the hub in the frame after the step
+        EXPECT_FLOAT_EQ(shown->intensity, p.lit ? 1.0f : 0.5f);
+        EXPECT_EQ(plane->ActiveSelf(), p.lit);
+    }
 }
 
 }  // namespace

@@ -198,7 +198,12 @@ TEST(StateTrack, StopsGrowingAtItsCeiling) {
 TEST(StateTrack, ByteFormRoundTripsAndRefusesDamage) {
     StateTrack track(kStep);
     // A crash every few seconds: many keys, so the form spans several chunks.
-    for (int i = 0; i < 1500; ++i) track.Append(i % 500 < 150 ? CrashAndRespawn(i % 500) : Slalom(i));
+    for (int i = 0; i < 1500; ++i) {
+        VehicleState st = i % 500 < 150 ? CrashAndRespawn(i % 500) : Slalom(i);
+        st.Gear = 1 + (i / 7) % 6;  // a shift every 7 frames: more than one chunk of engine keys
+        st.EngineRPM = 3000 + float(i % 7) * 900;
+        track.Append(st);
+    }
     track.Finish();
     ASSERT_GT(track.KeyCount(), 130);  // more than one chunk of 128 keys
     std::vector<uint8_t> bytes = track.Serialize();
@@ -211,6 +216,8 @@ TEST(StateTrack, ByteFormRoundTripsAndRefusesDamage) {
         EXPECT_EQ(back->Sample(i).Position, track.Sample(i).Position) << i;
         EXPECT_EQ(back->Sample(i).Rotation, track.Sample(i).Rotation) << i;
         EXPECT_EQ(back->Sample(i).Steer, track.Sample(i).Steer) << i;
+        EXPECT_EQ(back->Sample(i).Gear, 1 + (i / 7) % 6) << i;
+        EXPECT_EQ(back->Sample(i).EngineRPM, track.Sample(i).EngineRPM) << i;
     }
     // One flipped byte anywhere, a cut, or nothing at all: refused with a reason.
     for (size_t at : {size_t(0), size_t(5), bytes.size() / 2, bytes.size() - 1}) {
@@ -222,6 +229,85 @@ TEST(StateTrack, ByteFormRoundTripsAndRefusesDamage) {
     std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 3));
     EXPECT_FALSE(StateTrack::Deserialize(cut, error));
     EXPECT_FALSE(StateTrack::Deserialize({}, error));
+}
+
+// A ride through the gears as the bike physics reports it: the engine speed climbs in each gear
+// with a little tremble and a burst of wheelspin, and drops at every shift. Every frame comes back
+// within the tolerance, every gear exactly, each shift on its own frame, in a few bytes a second.
+TEST(StateTrack, TheEngineComesBackWithinItsToleranceAndShiftsOnTheirFrame) {
+    struct Truth { int gear; float rpm; };
+    std::vector<Truth> truth;
+    rl::Random::Seed(3);
+    for (int gear = 1; gear <= 5; ++gear) {
+        const int frames = 80 + gear * 30;
+        for (int i = 0; i < frames; ++i) {
+            float rpm = 6000 + 5000 * float(i) / float(frames) + rl::Random::Range(-40.0f, 40.0f);
+            if (gear == 2 && i >= 30 && i < 40) rpm += 2500;  // the rear spins up for a moment
+            truth.push_back({gear, rpm});
+        }
+    }
+    for (int i = 0; i < 300; ++i) truth.push_back({5, 11000 + rl::Random::Range(-40.0f, 40.0f)});  // flat out at the top
+    StateTrack track(kStep);
+    StateTrack still(kStep);  // the same ride without an engine, for the engine's share of the bytes
+    for (size_t i = 0; i < truth.size(); ++i) {
+        VehicleState st = Slalom(int(i));
+        still.Append(st);
+        st.Gear = truth[i].gear;
+        st.EngineRPM = truth[i].rpm;
+        track.Append(st);
+    }
+    // Frames still held back read as appended; after Finish, every frame from the keys.
+    EXPECT_EQ(track.Sample(int(truth.size()) - 1).Gear, 5);
+    track.Finish();
+    still.Finish();
+    int shifts = 0;
+    for (size_t i = 0; i < truth.size(); ++i) {
+        const VehicleState back = track.Sample(int(i));
+        ASSERT_EQ(back.Gear, truth[i].gear) << i;
+        EXPECT_NEAR(back.EngineRPM, truth[i].rpm, EngineTrack::kRpmTolerance + EngineTrack::kRpmStep) << i;
+        if (i > 0 && truth[i].gear != truth[i - 1].gear) {
+            ++shifts;
+            EXPECT_LT(back.EngineRPM, track.Sample(int(i) - 1).EngineRPM - 3000) << "the drop at the shift at " << i;
+        }
+    }
+    EXPECT_EQ(shifts, 4);
+    const double seconds = double(truth.size()) * kStep;
+    EXPECT_LT(double(track.Bytes() - still.Bytes()) / seconds, 12.0);
+}
+
+// Dropping the oldest part frees whole chunks and leaves every later frame as it was; earlier
+// frames read as the oldest one kept.
+TEST(StateTrack, DroppingTheOldestPartKeepsTheRestExactly) {
+    StateTrack track(kStep);
+    for (int i = 0; i < 3000; ++i) {
+        VehicleState st = i % 500 < 150 ? CrashAndRespawn(i % 500) : Slalom(i);
+        st.Gear = 1 + (i / 9) % 5;
+        st.EngineRPM = 4000 + float(i % 9) * 700;
+        st.Steer = (i / 12) % 2 ? 0.5f : -0.5f;
+        track.Append(st);
+    }
+    std::vector<VehicleState> before;
+    for (int i = 0; i < 3000; ++i) before.push_back(track.Sample(i));
+    const size_t bytes = track.Bytes();
+    const int cut = track.NextDropFrame();
+    ASSERT_GT(cut, 0);
+    ASSERT_LT(cut, 2000);
+    track.DropBefore(cut);
+    EXPECT_EQ(track.FirstFrame(), cut);
+    EXPECT_LT(track.Bytes(), bytes);
+    EXPECT_GT(track.NextDropFrame(), cut);
+    for (int i = cut; i < 3000; ++i) {
+        const VehicleState back = track.Sample(i);
+        ASSERT_EQ(back.Position, before[size_t(i)].Position) << i;
+        ASSERT_EQ(back.Rotation, before[size_t(i)].Rotation) << i;
+        ASSERT_EQ(back.Steer, before[size_t(i)].Steer) << i;
+        ASSERT_EQ(back.Gear, before[size_t(i)].Gear) << i;
+        ASSERT_EQ(back.EngineRPM, before[size_t(i)].EngineRPM) << i;
+    }
+    EXPECT_EQ(track.Sample(0).Position, before[size_t(cut)].Position);
+    // It goes on recording.
+    EXPECT_TRUE(track.Append(Slalom(3000)));
+    EXPECT_EQ(track.FrameCount(), 3001);
 }
 
 }  // namespace
@@ -246,6 +332,7 @@ TEST(StateTrack, AnOlderStoredFormStillReads) {
         const VehicleState truth = Slalom(i), back = old->Sample(i);
         EXPECT_LT((back.Position - truth.Position).Magnitude(), 0.0165f) << i;
         EXPECT_LT(AngleDegrees(back.Rotation, truth.Rotation), 0.76f) << i;
+        EXPECT_EQ(back.Gear, 0) << "no engine in the older form: the replay derives it";
     }
     EXPECT_FALSE(old->Append(Slalom(200)));
     EXPECT_EQ(old->Serialize(), bytes) << "written back in its own form";

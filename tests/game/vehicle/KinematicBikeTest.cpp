@@ -31,3 +31,36 @@ TEST(KinematicBike, ReportsTheWrittenSpeedAndKeepsItsPose) {
         EXPECT_LT(pitchSeen, 0.01f) << "the bike physics moved a replayed pose: " << c.wheelie << c.stoppie;
     }
 }
+
+// The replay's recorded engine holds on a kinematic bike against what its rolling wheel would give
+// (the race's wheelspin, its gear); the bike ridden again works its engine out itself.
+TEST(KinematicBike, HoldsTheRecordedEngineUntilRiddenAgain) {
+    BikeRig rig;
+    rig.RunSeconds(1.0f);
+    rig.body->isKinematic = true;
+    rig.body->SetVelocity(rig.body->GetTransform().Forward() * 20);
+    rig.Steps(10);
+    const int derivedGear = rig.hub->currentGear;
+    const float redline = rig.controller->EngineRedline;
+    const float top = rig.controller->MaxEngineRPM;
+    const int last = int(rig.controller->GearRatio.size());
+    ASSERT_GE(last, 3);
+    struct Case {
+        int gear;
+        float rpm, heard;  // heard: what the engine sound reads (held at the top past the redline)
+    };
+    for (const Case& c : {Case{1, 0.9f * top, 0.9f * top}, Case{derivedGear == last ? last - 1 : last, 2400, 2400}, Case{2, redline + 500, top}}) {
+        SCOPED_TRACE(c.gear);
+        rig.controller->PlayRecordedEngine(c.gear, c.rpm);
+        rig.hub->currentGear = c.gear;
+        rig.hub->EngineRPM = c.rpm;
+        rig.Steps(3);
+        EXPECT_EQ(rig.hub->currentGear, c.gear);
+        EXPECT_EQ(rig.hub->EngineRPM, c.rpm);
+        EXPECT_EQ(rig.controller->CurrentGear, c.gear - 1);
+        EXPECT_EQ(rig.controller->EngineRPM, c.heard);
+    }
+    rig.body->isKinematic = false;
+    rig.Steps(3);
+    EXPECT_NE(rig.hub->EngineRPM, redline + 500) << "ridden again, the wheel drives the engine speed";
+}
