@@ -1,10 +1,12 @@
 #include "game/vehicle/BikeAudio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/vehicle/Wheels.h"
 
 namespace Pelotan {
 
@@ -19,7 +21,9 @@ void BikeAudio::Describe(rl::FieldTable<BikeAudio>& f) {
         .Add("isSkidingFront", &BikeAudio::isSkidingFront)
         .Add("isSkidingRear", &BikeAudio::isSkidingRear)
         .Add("engineSource", &BikeAudio::engineSource)
-        .Add("outside", &BikeAudio::outside);
+        .Add("outside", &BikeAudio::outside)
+        .Add("surfaceSounds", &BikeAudio::surfaceSounds)
+        .Add("rollingSound", &BikeAudio::rollingSound);
 }
 
 BikeAudio::Mix BikeAudio::MixFor(float r) {
@@ -67,6 +71,15 @@ void BikeAudio::OnFirstFrame() {
     s->spatialBlend = 1;
     s->minDistance = high.minDistance;
     skidSound = s;
+
+    auto* roll = Object().AddComponent<rl::AudioSource>();
+    roll->loop = true;
+    roll->playOnAwake = false;
+    roll->volume = 0;
+    roll->spatialBlend = 1;
+    roll->minDistance = high.minDistance;
+    roll->maxDistance = high.maxDistance;
+    rollingSound = roll;
 
     engineSource->PlayOneShot(engineStartSound);
     playEngineWorkSound();
@@ -127,7 +140,43 @@ void BikeAudio::OnUpdate() {
         engine->PlayOneShot(engineStartSound);
         playEngineWorkSound();
     }
+    // The bike physics gives its wheels their surface readers on its first frame.
+    if (!rearSurface_)
+        if (rl::WheelCollider* rear = bike->coll_rearWheel.Get()) rearSurface_ = rear->GetComponent<Wheels>();
+    const Wheels* surface = rearSurface_.Get();
+    const rl::WheelCollider* rear = bike->coll_rearWheel.Get();
+    UpdateTyres(surface ? surface->surfaceName : std::string(), surface ? surface->skidSound : rl::AssetPath{},
+                rear && rear->IsGrounded(), bike->bikeSpeed);
     UpdateSkid(WheelSlip::Of(*bike));
+}
+
+void BikeAudio::UpdateTyres(const std::string& surfaceName, const rl::AssetPath& sceneSkid, bool grounded, float speedKmh) {
+    const SurfaceSound* sound = SurfaceSound::For(surfaceSounds, surfaceName);
+    // The scene's skid loop for a hard surface, else this surface's own scrabble, else the bike's skid.
+    if (rl::AudioSource* s = skidSound.Get()) {
+        const rl::AssetPath& want = !sceneSkid.Empty() ? sceneSkid : (sound && !sound->skid.Empty() ? sound->skid : skid);
+        if (s->clip.path != want.path) {
+            const bool playing = s->IsPlaying();
+            s->clip = want;
+            if (playing) s->Play();
+        }
+    }
+    rl::AudioSource* roll = rollingSound.Get();
+    if (!roll) return;
+    const float speed = std::isfinite(speedKmh) ? std::fabs(speedKmh) : 0.0f;
+    const float level = grounded && sound && !sound->rolling.Empty() ? std::min(1.0f, speed / kRollFullSpeed) * sound->volume : 0.0f;
+    if (level <= 0) {
+        if (roll->IsPlaying()) roll->Stop();
+        roll->volume = 0;
+        return;
+    }
+    if (roll->clip.path != sound->rolling.path) {
+        roll->clip = sound->rolling;
+        roll->Stop();
+    }
+    roll->volume = level;
+    roll->pitch = sound->pitch * (0.7f + 0.6f * std::min(1.0f, speed / kRollTopSpeed));
+    if (!roll->IsPlaying()) roll->Play();
 }
 
 }  // namespace Pelotan

@@ -239,8 +239,14 @@ void Motorbike_Controller::WheelAllignment() {
         }
     }
     if (rl::SceneObject* bars = handlebars.Get())
-        if (const rl::WheelCollider* front = frontWheelCollider.Get())
-            bars->transform.SetRotation(front->GetTransform().Rotation() * rl::Quaternion::Euler(0, front->steerAngle, 0));
+        if (const rl::WheelCollider* front = frontWheelCollider.Get()) {
+            // Bars mounted on the leaning chassis turn about its up axis, so they lean with the tank
+            // and the rider's hands; the wheel collider itself stays upright.
+            rl::SceneObject* frame = chassis.Get();
+            const bool onChassis = frame && bars->transform.Parent() == &frame->transform;
+            const rl::Quaternion base = onChassis ? frame->transform.Rotation() : front->GetTransform().Rotation();
+            bars->transform.SetRotation(base * rl::Quaternion::Euler(0, front->steerAngle, 0));
+        }
 }
 
 // ---- physics step -------------------------------------------------------------------------------------

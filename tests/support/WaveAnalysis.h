@@ -37,9 +37,9 @@ struct StereoSound {
         for (size_t i = from; i < from + count && i < channel.size(); ++i, ++n) sum += channel[i] * channel[i];
         return n ? std::sqrt(sum / double(n)) : 0;
     }
-    // Strongest frequency between lo and hi Hz of both channels over n samples (a power of two) from
-    // sample from: Hann window, FFT, a parabola through the peak.
-    double DominantFrequency(size_t from, size_t n, double lo, double hi) const {
+    // Magnitudes of both channels' sum over n samples (a power of two) from sample from: Hann
+    // window, FFT; bin k is k * rate / n Hz.
+    std::vector<double> Spectrum(size_t from, size_t n) const {
         std::vector<std::complex<double>> x(n);
         for (size_t i = 0; i < n && from + i < left.size(); ++i) {
             double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n - 1));
@@ -62,12 +62,29 @@ struct StereoSound {
                 }
             }
         }
+        std::vector<double> m(n / 2);
+        for (size_t k = 0; k < n / 2; ++k) m[k] = std::abs(x[k]);
+        return m;
+    }
+
+    // Strongest frequency between lo and hi Hz over n samples from sample from: a parabola through
+    // the spectrum's peak.
+    double DominantFrequency(size_t from, size_t n, double lo, double hi) const {
+        const std::vector<double> x = Spectrum(from, n);
         size_t first = std::max<size_t>(1, size_t(lo * double(n) / rate)), last = size_t(hi * double(n) / rate), best = first;
         for (size_t k = first; k <= last && k + 1 < n / 2; ++k)
-            if (std::abs(x[k]) > std::abs(x[best])) best = k;
-        double a = std::abs(x[best - 1]), b = std::abs(x[best]), c = std::abs(x[best + 1]);
+            if (x[k] > x[best]) best = k;
+        double a = x[best - 1], b = x[best], c = x[best + 1];
         double shift = (a - 2 * b + c) != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0;
         return (double(best) + shift) * rate / double(n);
+    }
+
+    // Energy between lo and hi Hz over n samples from sample from.
+    double BandEnergy(size_t from, size_t n, double lo, double hi) const {
+        const std::vector<double> x = Spectrum(from, n);
+        double e = 0;
+        for (size_t k = size_t(lo * double(n) / rate); k <= size_t(hi * double(n) / rate) && k < x.size(); ++k) e += x[k] * x[k];
+        return e;
     }
 };
 

@@ -283,6 +283,7 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
         fc->frontWheelCollider = frontCollider;
         fc->rearWheelCollider = rearCollider;
         fc->chassis = chassis;
+        fc->handlebars = bars;
         fc->engineAudioSource = engineSource;
         fc->nitroAudioSource = secondSource;
         fc->engineSound = sound("engine", name + "Engine");

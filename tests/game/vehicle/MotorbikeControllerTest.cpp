@@ -123,6 +123,29 @@ TEST_F(Framework, ChassisLeansIntoTurnsWhileTheBodyStaysUpright) {
     EXPECT_LT(std::min(roll, 360 - roll), 1) << "the body itself never rolls";
 }
 
+// The bars turn with the front wheel's steer and lean with the chassis, hands and all.
+TEST_F(Framework, HandlebarsTurnWithTheSteerAndLeanWithTheChassis) {
+    rl::SceneObject* bars = bike->handlebars.Get();
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->transform.Parent(), &bike->chassis->transform);
+    ASSERT_NE(bars->transform.Find("IK_leftHandTarget"), nullptr);
+    bike->controllable = true;
+    bike->motorInput = 1;
+    rig.RunSeconds(2);
+    for (float steer : {0.8f, -0.8f}) {
+        SCOPED_TRACE(steer);
+        bike->steerInput = steer;
+        rig.RunSeconds(1.5f);
+        const float angle = bike->frontWheelCollider->steerAngle;
+        ASSERT_GT(std::fabs(angle), 2);
+        ASSERT_GT(std::fabs(bike->lean), 3);
+        const rl::Vector3 local = bars->transform.LocalEulerAngles();
+        EXPECT_NEAR(local.y > 180 ? local.y - 360 : local.y, angle, 0.05f);
+        EXPECT_NEAR(std::min(local.x, 360 - local.x), 0, 0.05f);
+        EXPECT_NEAR(std::min(local.z, 360 - local.z), 0, 0.05f);
+    }
+}
+
 // A respawn moves the object; the controller's upright-keeping must not put the body back.
 TEST_F(Framework, ATeleportedBikeStaysWhereItWasPut) {
     bike->controllable = true;
