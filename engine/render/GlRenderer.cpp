@@ -426,8 +426,20 @@ void GlRenderer::SetSceneUniforms(World& world, ShaderProgram& p, const CameraVi
     } else {
         p.SetInt("uSunOn", 0);
     }
+    SetLightUniforms(p, view.lights);
+    int fogMode = !s.fog ? 0 : (s.fogMode == FogMode::Linear ? 1 : (s.fogMode == FogMode::Exponential ? 2 : 3));
+    p.SetInt("uFogMode", fogMode);
+    p.SetVector3("uFogColor", Linear(s.fogColor));
+    // Fog thick enough that what lies at the draw distance has almost faded out: nothing pops in.
+    float density = s.fogDensity;
+    if (s.fog && s.fogMode == FogMode::ExponentialSquared)
+        density = std::max(density, kFogLeftAtDrawDistance / std::max(1.0f, QualitySettings::Current().drawDistance));
+    p.SetVector3("uFogParams", {density, s.fogStartDistance, s.fogEndDistance});
+}
+
+void GlRenderer::SetLightUniforms(ShaderProgram& p, const std::vector<Light*>& lights) {
     int n = 0;
-    for (Light* l : view.lights) {
+    for (Light* l : lights) {
         std::string i = "[" + std::to_string(n) + "]";
         Vector3 pos = l->GetTransform().Position();
         Vector3 dir = l->GetTransform().Forward();
@@ -439,14 +451,6 @@ void GlRenderer::SetSceneUniforms(World& world, ShaderProgram& p, const CameraVi
         ++n;
     }
     p.SetInt("uLightCount", n);
-    int fogMode = !s.fog ? 0 : (s.fogMode == FogMode::Linear ? 1 : (s.fogMode == FogMode::Exponential ? 2 : 3));
-    p.SetInt("uFogMode", fogMode);
-    p.SetVector3("uFogColor", Linear(s.fogColor));
-    // Fog thick enough that what lies at the draw distance has almost faded out: nothing pops in.
-    float density = s.fogDensity;
-    if (s.fog && s.fogMode == FogMode::ExponentialSquared)
-        density = std::max(density, kFogLeftAtDrawDistance / std::max(1.0f, QualitySettings::Current().drawDistance));
-    p.SetVector3("uFogParams", {density, s.fogStartDistance, s.fogEndDistance});
 }
 
 void GlRenderer::SetMaterialUniforms(ShaderProgram& p, const Material& m) {
@@ -496,6 +500,10 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
                            const Camera& camera) {
     ShaderProgram* current = nullptr;
     std::vector<ShaderProgram*> prepared;
+    // The lights each lit program was last given: every item gets only the lights that reach it, so
+    // a pixel loops over one tail lamp, not over all of them in view.
+    std::vector<std::pair<ShaderProgram*, std::vector<Light*>>> programLights;
+    std::vector<Light*> reaching;
     const int lights = view.lights.empty() ? 0 : ShaderLibrary::kPointLights;
     // Pixels per metre at one metre's distance: parts that would cover less than a pixel are not drawn.
     const float pixelsPerRadian = camera.orthographic ? 0.0f
@@ -510,12 +518,16 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         bool shadowed = shadowValid_ && d.owner && d.owner->receiveShadows;
         // Point and spot lights are worked out only for what they reach.
         const Bounds bounds = ItemBounds(d);
-        const int lit = lights && ReachedByLights(bounds, view.lights) ? ShaderLibrary::kPointLights : 0;
+        reaching.clear();
+        if (lights)
+            for (Light* l : view.lights)
+                if (ReachedByLights(bounds, {l})) reaching.push_back(l);
+        const int lit = reaching.empty() ? 0 : ShaderLibrary::kPointLights;
         // Where every pixel is shaded on the CPU, matte one-sided surfaces are lit per vertex; under
         // point or spot lights only when small beside the lights' pools (a bike's part behind
         // another's tail lamp), not a big triangle of road that a pool lies inside.
         const bool vertexLit = software_ && !d.twoSided && d.material->GetFloat("_Glossiness") <= kVertexLitMaxGlossiness &&
-                               (lit == 0 || SmallBesideLightPools(bounds, view.lights));
+                               (lit == 0 || SmallBesideLightPools(bounds, reaching));
         ShaderProgram& p = shaders_->For(kind, lit | (shadowed ? ShaderLibrary::kShadows : 0) |
                                                    (vertexLit ? ShaderLibrary::kVertexLit : 0));
         if (!p.Valid()) continue;
@@ -527,6 +539,7 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         if (std::find(prepared.begin(), prepared.end(), &p) == prepared.end()) {
             prepared.push_back(&p);
             SetSceneUniforms(world, p, view, camera);
+            programLights.push_back({&p, view.lights});
             p.SetInt("uParticle", (kind == ShaderKind::Particles || kind == ShaderKind::ParticlesAdditive) ? 1 : 0);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTexture_ : 0);
@@ -534,6 +547,13 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
             p.SetMatrix("uLightViewProj", lightViewProj_);
             p.SetFloat("uShadowTexel", shadowValid_ ? 1.0f / float(std::max(1, view.shadowReach.resolution)) : 0.0f);
             p.SetFloat("uShadowStrength", view.sun ? std::clamp(view.sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        }
+        if (lit) {
+            auto held = std::find_if(programLights.begin(), programLights.end(), [&](const auto& e) { return e.first == &p; });
+            if (held->second != reaching) {
+                SetLightUniforms(p, reaching);
+                held->second = reaching;
+            }
         }
         if (transparent) {
             // Colour blends; the image's own alpha stays opaque.

@@ -71,6 +71,7 @@ private:
     void DrawItems(World& world, const CameraView& view, const std::vector<DrawItem>& items, bool transparent, const Camera& camera);
     void SetSceneUniforms(World& world, ShaderProgram& p, const CameraView& view, const Camera& camera);
     void SetMaterialUniforms(ShaderProgram& p, const Material& m);
+    void SetLightUniforms(ShaderProgram& p, const std::vector<Light*>& lights);
     void EnsureScreenTarget(int width, int height, int samples, float scale);
     void PresentScreenTarget(int width, int height);
     void DrawOverlays(int width, int height);

@@ -157,6 +157,14 @@ inline RenderTestScene BuildRenderTestScene(World& w) {
         (*box)->transform.SetLocalScale({0.3f, 0.3f, 0.3f});
         AddShape(w, *box, PrimitiveMeshes::Cube(), grey);
     }
+    // A small green lamp over the twin: each item is given only the lights that reach it.
+    SceneObject* lampObj = w.CreateObject("Green Lamp");
+    lampObj->transform.SetPosition({0.6f, 0.8f, -2.6f});
+    Light* lamp = lampObj->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->color = {0.1f, 1.0f, 0.1f, 1};
+    lamp->intensity = 2.0f;
+    lamp->range = 1.5f;
 
     // A top-down view into a texture, shown on a monitor at the back right.
     s.monitorTexture = std::make_shared<RenderTexture>(256, 256);

@@ -133,6 +133,8 @@ TEST(RenderScreenshot, TestScene) {
     Pixel boxIn = At(img, w, p["spotBox"]), boxOut = At(img, w, p["shadeBox"]);
     EXPECT_GT(boxIn.r, boxOut.r + 25) << "and the small box in its pool, lit per vertex: " << boxIn.r << " vs " << boxOut.r;
     EXPECT_GT(boxIn.r, boxIn.b + 20) << "orange, not white";
+    EXPECT_GT(boxIn.r, boxIn.g) << "the green lamp does not reach the box in the spot";
+    EXPECT_GT(boxOut.g, boxOut.r + 20) << "the twin under the green lamp is green: " << boxOut.r << "," << boxOut.g << "," << boxOut.b;
 
     int x0 = p["text"][0], y0 = p["text"][1], x1 = p["text"][2], y1 = p["text"][3];
     int orange = 0;
