@@ -93,7 +93,8 @@ void OpponentControl::Describe(rl::FieldTable<OpponentControl>& f) {
         .Add("bendSpeed", &OpponentControl::bendSpeed)
         .Add("spinYawOnly", &OpponentControl::spinYawOnly)
         .Add("leanHold", &OpponentControl::leanHold)
-        .Add("lean", &OpponentControl::lean);
+        .Add("lean", &OpponentControl::lean)
+        .Add("slideBends", &OpponentControl::slideBends);
 }
 
 // ---- life cycle ---------------------------------------------------------------------------------
@@ -106,6 +107,8 @@ void OpponentControl::OnCreate() {
 
 void OpponentControl::OnFirstFrame() {
     SetDifficulty(difficulty);
+    // A Drift race is scored on slides, not on time.
+    if (RaceManager::instance && RaceManager::instance->_raceType == RaceType::Drift) slideBends = true;
     ScheduleRepeating([this] { Sensors(); }, 1, 0.1f);
 }
 
@@ -211,9 +214,11 @@ void OpponentControl::NavigateAI() {
     cautionRequired = rl::Mathf::Clamp(std::max(spinningAngle, aproachingAngle) / cautionAngle, 0.0f, 1.0f);
     requiredSpeed = topSpeed + (topSpeed * cautionSpeed - topSpeed) * cautionRequired;
     requiredSpeed = std::min(requiredSpeed, BendLimit()) * paceShare;
+    if (slideBends) requiredSpeed = std::min(requiredSpeed, SlideRiding::kTopSpeed);
 
     float offset = avoidOffset;
-    if (aiState != AiState::Overtaking)
+    if (aiState != AiState::Overtaking && slideBends) offset = SlideRiding::AimOffset(BendSide(aim), float(now), randomValue);
+    else if (aiState != AiState::Overtaking)
         offset = maxWanderDistance * (2 * rl::PerlinNoise(float(now * wanderRate), randomValue) - 1);
     offsetTargetPos = aim.Position() + aim.Right() * offset;
 
@@ -225,6 +230,17 @@ void OpponentControl::NavigateAI() {
     steerVector = me.InverseTransformPoint(offsetTargetPos);
     targetAngle = std::atan2(steerVector.x, steerVector.z) * rl::Mathf::Rad2Deg;
     newSteer = rl::Mathf::Clamp(targetAngle * steerSensitivity + Balance(), -1.0f, 1.0f) * rl::Mathf::Sign(currentSpeed);
+    if (slideBends) {
+        SlideRiding::Reading r;
+        const rl::Vector3 v = body ? me.InverseTransformDirection(body->Velocity()) : rl::Vector3{};
+        r.travelAngle = v.z > 0.5f ? std::atan2(v.x, v.z) * rl::Mathf::Rad2Deg : 0.0f;
+        r.speed = currentSpeed;
+        r.wanted = requiredSpeed;
+        r.lineOffset = LineOffset();
+        r.reversing = reverse;
+        r.dt = GetTime().DeltaTime();
+        slide_.Ride(r, throttle, newSteer);
+    }
 
     FeedInput(throttle, throttle, newSteer);
 }
@@ -243,6 +259,25 @@ float OpponentControl::Balance() {
     // swings the bike over to it. Steering away from a lean beyond the bend's need damps the swing
     // (positive lean is to the left, positive steering to the right).
     return leanHold * (lean - wanted);
+}
+
+float OpponentControl::LineOffset() {
+    auto* progress = GetComponent<ProgressTracker>();
+    WaypointCircuit* route = progress ? progress->circuit.Get() : nullptr;
+    if (!route) return 0;
+    const RoutePoint here = route->GetRoutePoint(float(progress->progressDistance));
+    const rl::Vector3 right = rl::Vector3::Cross(rl::Vector3::Up(), here.direction).Normalized();
+    return rl::Vector3::Dot(GetTransform().Position() - here.position, right);
+}
+
+float OpponentControl::BendSide(const rl::Transform& aim) {
+    auto* progress = GetComponent<ProgressTracker>();
+    WaypointCircuit* route = progress ? progress->circuit.Get() : nullptr;
+    if (!route) return 0;
+    const rl::Vector3 ahead = route->GetRoutePoint(float(progress->progressDistance) + SlideRiding::kLookAhead).direction;
+    const rl::Vector3 now = aim.Forward();
+    if (rl::Vector3::Angle({now.x, 0, now.z}, {ahead.x, 0, ahead.z}) < SlideRiding::kBendTurn) return 0;
+    return rl::Vector3::Cross(now, ahead).y > 0 ? 1.0f : -1.0f;
 }
 
 float OpponentControl::BendLimit() {

@@ -6,6 +6,7 @@
 #include "game/ai/AiDifficulty.h"
 #include "game/ai/AiState.h"
 #include "game/ai/BendSpeedPlan.h"
+#include "game/ai/SlideRiding.h"
 
 namespace Pelotan {
 
@@ -87,6 +88,8 @@ public:
     // dies out instead of swinging the bike down.
     float leanHold = 0;
     float lean = 0;  // degrees, positive to the left
+    // Drift riding (on by itself in a Drift race): the driver rides for slides, not for time.
+    bool slideBends = false;
 
     static void Describe(rl::FieldTable<OpponentControl>& f);
 
@@ -121,11 +124,16 @@ private:
     bool InRace() const;
     // The plan's speed limit (km/h) at the racer's place on the route; infinite while off.
     float BendLimit();
+    // Drift riding: the route turn ahead (1 right, -1 left, 0 none) and the bike's offset right of the
+    // route line where it is.
+    float BendSide(const rl::Transform& aim);
+    float LineOffset();
     // Steering added to hold the bike's lean; also reads the lean.
     float Balance();
 
     BendSpeedPlan plan_;
     const WaypointCircuit* planRoute_ = nullptr;
+    SlideRiding slide_;
 };
 
 }  // namespace Pelotan

@@ -112,9 +112,10 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
             EXPECT_GT(me["speedRecord"].get<double>(), 20.0);
         }
         if (type == "Drift") {
-            // The drift total gives the medal rank, and the medal the reward.
+            // The computer rides for slides in a Drift race and banks some; the drift total gives
+            // the medal rank, and the medal the reward.
             const double points = me["driftPoints"].get<double>();
-            EXPECT_GE(points, 0.0) << me.dump();
+            EXPECT_GT(points, 0.0) << me.dump();
             const int medal = points >= 10000 ? 1 : points >= 5000 ? 2 : points >= 1000 ? 3 : 4;
             EXPECT_EQ(me["rank"].get<int>(), medal) << me.dump();
             const int paid[] = {1500, 900, 500, 250};

@@ -17,6 +17,7 @@
 #include "game/vehicle/BikeController.h"
 #include "game/vehicle/MotorbikeHubLink.h"
 #include "game/vehicle/Motorbike_Controller.h"
+#include "game/vehicle/Wheels.h"
 #include "game/vehicle/BrakeLight2.h"
 #include "game/vehicle/Brakelight.h"
 #include "game/vehicle/controlHub.h"
@@ -182,6 +183,9 @@ SceneObject* BuildBike(rl::World& world, const rl::Json& d, std::string& error) 
         w->wheelDampingRate = d.value("wheelDampingRate", 0.25f);
         if (d.contains("forwardFriction")) LoadFields(w->forwardFriction, d["forwardFriction"], error);
         if (d.contains("sidewaysFriction")) LoadFields(w->sidewaysFriction, d["sidewaysFriction"], error);
+        // The framework controller finds its wheels' surface readers on the wheel objects (the bike
+        // physics adds its own when it starts).
+        if (framework) o->AddComponent<Pelotan::Wheels>()->wheelCollider = w;
         SceneObject* visual = b.Wheel(front ? "FrontWheel" : "RearWheel", o, r, tyreWidth, front);
         return std::pair{w, visual};
     };

@@ -7,6 +7,8 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/LayerNames.h"
+#include "game/vehicle/MotorbikeHubLink.h"
+#include "game/vehicle/Motorbike_Controller.h"
 #include "game/vehicle/Skidmark.h"
 #include "game/vehicle/SurfaceManager.h"
 #include "game/vehicle/Wheels.h"
@@ -149,4 +151,44 @@ TEST(Surfaces, TheHeaviestTerrainLayerWinsAndTheLowerOnATie) {
     EXPECT_EQ(wheel->GetTerrainTexture({90, 0, 10}), 2);
     EXPECT_EQ(wheel->GetTerrainTexture({10, 0, 90}), 0);
     EXPECT_EQ(wheel->GetTerrainTexture({90, 0, 90}), 0);
+}
+
+// The framework-driven street bike carries the same surface readers on its wheels: on gravel at
+// speed they report the ground, take its grip and throw its spray; braking hard on asphalt, the
+// controller's slip limits lay marks.
+TEST(Surfaces, TheFrameworkBikesWheelsReadTheGroundToo) {
+    struct Case {
+        float gravelFrom;
+        float brake;
+        const char* surface;
+    } cases[] = {{-1000, 0, "Gravel"}, {1000, 1, "Asphalt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surface);
+        BikeRig rig("Sparrow300", false, [&](rl::World& w) { SurfaceScene(w, c.gravelFrom); });
+        auto* bike = rig.bike->GetComponent<Motorbike_Controller>();
+        ASSERT_NE(bike, nullptr);
+        if (auto* link = rig.bike->GetComponent<MotorbikeHubLink>()) link->SetEnabled(false);
+        bike->controllable = true;
+        rig.RunSeconds(0.3f);
+        rig.SetForwardSpeed(50);
+        bike->motorInput = c.brake > 0 ? 0 : 0.4f;
+        bike->brakeInput = c.brake;
+        auto* front = bike->frontWheelCollider->GetComponent<Wheels>();
+        auto* rear = bike->rearWheelCollider->GetComponent<Wheels>();
+        ASSERT_TRUE(front && rear) << "the template puts a surface reader on each wheel";
+        EXPECT_EQ(bike->wheelsComponent.size(), 2u);
+        rig.Steps(40);
+        EXPECT_EQ(front->surfaceName, c.surface);
+        EXPECT_EQ(rear->surfaceName, c.surface);
+        auto* marks = rig.world->FindObjectOfType<Skidmark>();
+        if (c.brake > 0) {
+            EXPECT_GT(marks->markIndex, 1) << "a braking slide leaves marks on asphalt";
+        } else {
+            EXPECT_FLOAT_EQ(bike->rearWheelCollider->frictionScale, 0.55f);
+            auto* spray = bike->rearWheelCollider->Object().GetComponentInChildren<rl::ParticleSystem>();
+            ASSERT_NE(spray, nullptr);
+            EXPECT_GT(spray->ParticleCount(), 0) << "gravel spray at speed";
+            EXPECT_EQ(marks->markIndex, 0) << "gravel takes no marks";
+        }
+    }
 }
