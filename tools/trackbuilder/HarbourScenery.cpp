@@ -114,7 +114,8 @@ void BuildBoats(SceneryKit& kit, const Landmark& l) {
         if (L < 35) {
             kit.FrameBox("white", at(0, fb + 1.0f, -L * 0.12f), {B * 0.62f, 2.0f, L * 0.34f}, r, h, false);
             kit.FrameBox("dark", at(0, fb + 1.35f, -L * 0.12f), {B * 0.64f, 0.5f, L * 0.3f}, r, h, false);
-            if (k % 2 == 1) kit.Tube("dark", at(0, fb, L * 0.08f), at(0, fb + L * 0.7f, L * 0.08f), 0.12f, 0.08f, 5, false);
+            // Masts on the sailing boats (most of them): what shows of a marina over the barriers.
+            if (k % 3 != 2) kit.Tube("white", at(0, fb, L * 0.08f), at(0, fb + L * 0.8f, L * 0.08f), 0.16f, 0.1f, 5, false);
             continue;
         }
         // A ship: the bridge house aft with its windows and funnel, cargo forward.
