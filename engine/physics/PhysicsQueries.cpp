@@ -277,6 +277,22 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return CastRay(*scene_, origin, dir, length, f, hit);
 }
 
+namespace {
+// A collector for one unmemoised cast over the prepared segment: the casts below differ only in
+// what they skip and whether they keep every hit.
+void CastUnmemoised(BulletScene& scene, RayCollector& cb, const Vector3& origin, const Vector3& dir, float length,
+                    uint32_t layerMask, bool hitTriggers) {
+    cb.filter.layerMask = layerMask;
+    cb.filter.hitTriggers = hitTriggers;
+    cb.origin = origin;
+    cb.direction = dir;
+    cb.length = length;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * length);
+    scene.world.rayTest(cb.from, cb.to, cb);
+}
+}  // namespace
+
 bool PhysicsWorld::RaycastOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                                   float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     Vector3 dir;
@@ -286,15 +302,8 @@ bool PhysicsWorld::RaycastOutside(const Transform& skipped, const Vector3& origi
     // Not through the ray memo: these casts seldom repeat a segment, and the memo is kept for the
     // wheel probes that do.
     RayCollector cb;
-    cb.filter.layerMask = layerMask;
-    cb.filter.hitTriggers = HitsTriggers(*this, triggers);
     cb.filter.skipped = &skipped;
-    cb.origin = origin;
-    cb.direction = dir;
-    cb.length = length;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * length);
-    scene_->world.rayTest(cb.from, cb.to, cb);
+    CastUnmemoised(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
     if (!cb.found) return false;
     hit = cb.nearest;
     return true;
@@ -308,15 +317,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     if (!PrepareRay(direction, maxDistance, dir, length)) return out;
     SyncForQueries();
     RayCollector cb;
-    cb.filter.layerMask = layerMask;
-    cb.filter.hitTriggers = HitsTriggers(*this, triggers);
-    cb.origin = origin;
-    cb.direction = dir;
-    cb.length = length;
     cb.collectAll = true;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * length);
-    scene_->world.rayTest(cb.from, cb.to, cb);
+    CastUnmemoised(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
     for (auto& [c, h] : cb.all) out.push_back(h);
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
