@@ -41,13 +41,20 @@ private:
     };
     enum class Phase { Enter, Stay, Exit };
     struct Event {
-        Touch touch;
+        const Touch* touch;  // in this step's pairs, or (an exit) in the last step's
         Phase phase;
     };
 
     void Deliver(const std::vector<Event>& events, bool trigger);
 
     std::unordered_map<Key, Touch, KeyHash> pairs_;
+    // Kept between steps so that a step allocates little: the last step's pairs while this one's
+    // are delivered, the order pairs were met in, and the events.
+    std::unordered_map<Key, Touch, KeyHash> last_;
+    std::vector<Key> order_;
+    std::vector<Event> triggers_, collisions_;
+    bool delivering_ = false;
+    std::vector<const Collider*> forgotten_;
 };
 
 }  // namespace rl
