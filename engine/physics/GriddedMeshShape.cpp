@@ -188,6 +188,26 @@ void GriddedMeshShape::processAllTriangles(btTriangleCallback* callback, const b
     if (scratch_.capacity() < ranks.capacity()) scratch_.swap(ranks);
 }
 
+bool GriddedMeshShape::AnyTriangleIn(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    if (!Gridded()) return true;
+    unsigned short qmin[3], qmax[3];
+    tree_->quantizeWithClamp(qmin, aabbMin, 0);
+    tree_->quantizeWithClamp(qmax, aabbMax, 1);
+    const int x0 = qmin[0] >> shiftX_, x1 = std::min(qmax[0] >> shiftX_, cellsX_ - 1);
+    const int z0 = qmin[2] >> shiftZ_, z1 = std::min(qmax[2] >> shiftZ_, cellsZ_ - 1);
+    for (int z = z0; z <= z1; ++z) {
+        const size_t row = size_t(z) * size_t(cellsX_);
+        for (size_t c = row + size_t(x0); c <= row + size_t(x1); ++c) {
+            if (cellLow_[c] > qmax[1] || cellHigh_[c] < qmin[1]) continue;
+            for (uint32_t i = cellStart_[c], end = cellStart_[c + 1]; i < end; ++i) {
+                const Leaf& l = leaves_[cellLeaves_[i]];
+                if (testQuantizedAabbAgainstQuantizedAabb(qmin, qmax, l.qmin, l.qmax)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 void GriddedMeshShape::Raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to) const {
     if (!Gridded()) {
         const_cast<GriddedMeshShape*>(this)->performRaycast(callback, from, to);

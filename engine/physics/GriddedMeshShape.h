@@ -34,6 +34,9 @@ public:
     // The triangles Bullet's ray walk of the tree visits for this local-space segment, in its order.
     void Raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to) const;
     void setLocalScaling(const btVector3& scaling) override;
+    // Whether processAllTriangles would report any triangle for this box (always true when the
+    // grid could not be laid).
+    bool AnyTriangleIn(const btVector3& aabbMin, const btVector3& aabbMax) const;
 
     // False when the grid could not be laid (the plain tree walk then serves every query).
     bool Gridded() const { return !cellStart_.empty(); }

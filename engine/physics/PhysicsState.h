@@ -54,6 +54,7 @@ struct BodyState {
     bool wasKinematic = false;
     bool inWorld = false;
     bool lastFrozenRotation = false;
+    bool resting = false;     // left out of the last step (Bullet's island asleep)
 };
 
 struct ColliderState {

@@ -14,6 +14,7 @@
 #include "engine/physics/BulletScene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactMaterials.h"
+#include "engine/physics/GriddedMeshShape.h"
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -35,6 +36,28 @@ void ShapePoseInWorld(const Collider& c, btTransform& out) {
     const ColliderState& cs = c.State();
     const Transform& t = c.GetTransform();
     out = ToBt(t.Position() + t.Rotation() * cs.offset, t.Rotation() * cs.offsetRotation);
+}
+
+// Bullet's deactivation, for bodies that may rest: a body that rests no more stays awake for good.
+void KeepActivation(Rigidbody& rb) {
+    btRigidBody& b = *rb.State().body;
+    const bool mayRest = rb.restSpeed > 0 && !rb.isKinematic;
+    if (!mayRest) {
+        if (b.getActivationState() != DISABLE_DEACTIVATION) b.forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    if (b.getActivationState() == DISABLE_DEACTIVATION) {
+        b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0);
+    }
+    b.setSleepingThresholds(rb.restSpeed, rb.restSpeed);
+}
+
+// Whether code gave a resting body something to do since the last step.
+bool Disturbed(const BodyState& s) {
+    const Vector3 zero;
+    return s.hasMovePosition || s.hasMoveRotation || s.velocity != zero || s.angularVelocity != zero || s.force != zero ||
+           s.torque != zero || s.acceleration != zero || s.angularAcceleration != zero;
 }
 
 void WriteObjectPose(Rigidbody& rb, const Vector3& p, const Quaternion& q) {
@@ -72,6 +95,52 @@ bool ChildLayersMeet(const btCollisionShape* a, const btCollisionShape* b) {
     auto* cb = static_cast<Collider*>(b->getUserPointer());
     if (!ca || !cb || !ca->State().world) return true;
     return ca->State().world->Layers().Collides(ca->State().layer, cb->State().layer);
+}
+
+// A body over a track-wide mesh is paired with it all race, though its shapes rarely come near a
+// triangle; Bullet's compound pass then only finds nothing, at some cost. The pass is left out when
+// it would change nothing: the pair's algorithms exist (so none is made or dropped), none keeps a
+// contact to refresh, every child overlaps the mesh's bounds (so none would be dropped), and no
+// child's box, widened beyond what Bullet widens it by, reaches a triangle of the mesh's grid.
+bool NothingNearMesh(const btBroadphasePair& pair, const btCollisionObject* body, const btCollisionObject* mesh) {
+    const btCollisionShape* meshShape = mesh->getCollisionShape();
+    if (meshShape->getUserIndex() != GriddedMeshShape::kUserIndex || !body->getCollisionShape()->isCompound()) return false;
+    const auto* grid = static_cast<const GriddedMeshShape*>(meshShape);
+    if (!grid->Gridded()) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
+    const int children = compound->getNumChildShapes();
+    thread_local btManifoldArray manifolds;  // kept: no allocation per pair and step
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() != children) return false;
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (manifolds[i]->getNumContacts() > 0) return false;
+    constexpr btScalar kWider = 0.05f;  // beyond the mesh's margin, which is all Bullet adds
+    const btTransform& bodyPose = body->getWorldTransform();
+    const btTransform toMesh = mesh->getWorldTransform().inverse();
+    btVector3 meshMin, meshMax;
+    meshShape->getAabb(mesh->getWorldTransform(), meshMin, meshMax);
+    const btVector3 widen(meshShape->getMargin() + kWider, meshShape->getMargin() + kWider, meshShape->getMargin() + kWider);
+    for (int i = 0; i < children; ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        if (!ChildLayersMeet(meshShape, child)) return false;
+        const btTransform childPose = bodyPose * compound->getChildTransform(i);
+        btVector3 lo, hi;
+        child->getAabb(childPose, lo, hi);
+        if (!TestAabbAgainstAabb2(lo, hi, meshMin, meshMax)) return false;
+        child->getAabb(toMesh * childPose, lo, hi);
+        if (grid->AnyTriangleIn(lo - widen, hi + widen)) return false;
+    }
+    return true;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+        auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (NothingNearMesh(pair, a, b) || NothingNearMesh(pair, b, a)) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 }  // namespace
 
@@ -112,9 +181,11 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), matrix_(CollisionMatri
     scene_->world.getPairCache()->setOverlapFilterCallback(&scene_->filter);
     scene_->world.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with the other forces
     scene_->world.setForceUpdateAllAabbs(false);    // static colliders refresh theirs when they move
+    gDeactivationTime = kRestAfter;                  // only bodies that may rest (restSpeed) ever do
     scene_->matrixRevision = matrix_.Revision();
     gCompoundChildShapePairCallback = &ChildLayersMeet;
     gCompoundCompoundChildShapePairCallback = &ChildLayersMeet;
+    scene_->dispatcher.setNearCallback(&NearCallback);
     InstallContactMaterials();
 }
 
@@ -302,6 +373,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world != this || !s.body) return;
     scene_->rays.Reposed(s.body.get());  // only the pose: the broad phase sees it at the next step
+    if (s.body->getActivationState() != DISABLE_DEACTIVATION) s.body->activate(true);
     s.previousPosition = s.position;
     s.previousRotation = s.rotation;
     btTransform pose = ToBt(s.position, s.rotation) * MassFrame(s);
@@ -537,6 +609,18 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
         BodyState& s = rb->State();
         s.previousPosition = s.position;
         s.previousRotation = s.rotation;
+        KeepActivation(*rb);
+        s.resting = false;
+        if (s.body->getActivationState() == ISLAND_SLEEPING) {
+            if (Disturbed(s)) {
+                s.body->activate(true);
+            } else {
+                // Still, and nothing asked it to move: no forces, no gravity, no pose to write.
+                s.resting = true;
+                s.velocityBeforeContacts = {};
+                continue;
+            }
+        }
         btTransform current = ToBt(s.position, s.rotation) * MassFrame(s);
         Vector3 targetPos = s.hasMovePosition ? s.movePosition : s.position;
         Quaternion targetRot = s.hasMoveRotation ? s.moveRotation : s.rotation;
@@ -573,6 +657,7 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
 
     for (Rigidbody* rb : sc.bodies) {
         BodyState& s = rb->State();
+        if (s.resting && s.body->getActivationState() == ISLAND_SLEEPING) continue;  // did not move
         btTransform pose = s.body->getWorldTransform() * MassFrame(s).inverse();
         s.position = FromBt(pose.getOrigin());
         s.rotation = FromBt(pose.getRotation()).Normalized();

@@ -29,6 +29,8 @@ public:
 
     World& GetWorld() const { return world_; }
     Vector3 gravity{0, -9.81f, 0};
+    // Seconds a body that may rest (Rigidbody::restSpeed) and its group stay slow before they rest.
+    static constexpr float kRestAfter = 0.5f;
     bool queriesHitTriggers = true;
     CollisionMatrix& Layers() { return matrix_; }
     const CollisionMatrix& Layers() const { return matrix_; }

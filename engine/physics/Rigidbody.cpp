@@ -19,7 +19,15 @@ void Rigidbody::Describe(FieldTable<Rigidbody>& f) {
         .Add("interpolation", &Rigidbody::interpolation)
         .Add("constraints", &Rigidbody::constraints)
         .Add("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
-        .Add("continuousCollision", &Rigidbody::continuousCollision);
+        .Add("continuousCollision", &Rigidbody::continuousCollision)
+        .Add("restSpeed", &Rigidbody::restSpeed);
+}
+
+bool Rigidbody::IsSleeping() const { return state_->body && state_->body->getActivationState() == ISLAND_SLEEPING; }
+
+void Rigidbody::WakeUp() {
+    if (state_->body && state_->body->getActivationState() != DISABLE_DEACTIVATION) state_->body->activate(true);
+    state_->resting = false;
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::For(GetWorld()).AddBody(*this); }

@@ -34,6 +34,10 @@ public:
     float maxAngularVelocity = 7;  // rad/s, enforced before each step
     // Swept against what it meets within a step (small, fast bodies that would pass through thin ground).
     bool continuousCollision = false;
+    // Below this speed (m/s, and as many rad/s of turning) for half a second, together with every
+    // body joined to or resting on it, the body rests: it is left out of the simulation until code
+    // moves or pushes it, or an awake body touches its group. 0: never rests (a kinematic body never does).
+    float restSpeed = 0;
 
     // World-space velocities. A kinematic body is not moved by them but reports what was written
     // (its wheels roll at that speed); it starts still when switched either way.
@@ -74,9 +78,9 @@ public:
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
 
-    // Bodies never sleep; kept for code written against a sleeping API.
-    bool IsSleeping() const { return false; }
-    void WakeUp() {}
+    // Whether the body rests (see restSpeed); WakeUp puts it back into the simulation now.
+    bool IsSleeping() const;
+    void WakeUp();
 
     static void Describe(FieldTable<Rigidbody>& f);
 

@@ -234,6 +234,8 @@ SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& a
         rb->angularDrag = 5;
         rb->maxAngularVelocity = 20;
         rb->continuousCollision = true;  // thin limbs, thrown fast, onto thin road meshes
+        // Lying still, the rider drops out of the simulation (a settled ragdoll only jitters).
+        rb->restSpeed = 0.15f;
         parts[size_t(body.bone)] = o;
         bodies[size_t(body.bone)] = rb;
         b.AddParts(body.bone, o, {});

@@ -74,7 +74,7 @@ protected:
 TEST_F(GriddedMesh, BoxQueriesVisitWhatTheTreeWalkVisitsInItsOrder) {
     ASSERT_TRUE(shape.Gridded());
     EXPECT_GT(shape.CellCount(), 1000u);
-    size_t seen = 0;
+    size_t seen = 0, empty = 0;
     for (int i = 0; i < 400; ++i) {
         // Bike-sized boxes mostly, some long, some reaching past the mesh, one holding all of it.
         float size = i % 10 == 0 ? U(20, 120) : U(0.05f, 3);
@@ -85,9 +85,13 @@ TEST_F(GriddedMesh, BoxQueriesVisitWhatTheTreeWalkVisitsInItsOrder) {
         shape.btBvhTriangleMeshShape::processAllTriangles(&tree, c - h, c + h);
         shape.processAllTriangles(&grid, c - h, c + h);
         ASSERT_EQ(tree.calls, grid.calls) << "box " << i;
+        // The near test that lets a body's contact pass be left out must agree with the walk.
+        ASSERT_EQ(shape.AnyTriangleIn(c - h, c + h), !tree.calls.empty()) << "box " << i;
         seen += grid.calls.size();
+        empty += tree.calls.empty();
     }
     EXPECT_GT(seen, 20000u);  // the boxes did meet the mesh
+    EXPECT_GT(empty, 50u);    // and many met nothing
 }
 
 TEST_F(GriddedMesh, RaysVisitWhatTheTreeWalkVisitsInItsOrder) {

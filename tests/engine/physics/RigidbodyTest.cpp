@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/physics/BodyJoint.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace rl::test {
@@ -266,6 +268,115 @@ TEST_F(RigidbodyTest, InterpolatedBodiesShowABlendBetweenStepsAndSimulateOnTheRe
     world.Frame(0.02);  // step to 0.04; the step sees the simulated pose, not the blend
     EXPECT_NEAR(probe->stepSeen.back(), 0.02f, 1e-6f);
     EXPECT_NEAR(probe->frameSeen.back(), 0.03f, 1e-5f);
+}
+
+// A body that may rest drops out of the simulation once it and its group stay slow; whatever code
+// does to it, or a body landing on its group, brings it back.
+TEST_F(RigidbodyTest, RestingBodiesSleepUntilSomethingMovesThem) {
+    enum Wake { Velocity, Force, Teleport, Landing, Call, JoinedPush };
+    const struct {
+        const char* name;
+        Wake wake;
+    } cases[] = {{"velocity", Velocity}, {"force", Force}, {"teleport", Teleport},
+                 {"a box landing on it", Landing}, {"WakeUp", Call}, {"its joined partner pushed", JoinedPush}};
+    Ground(0);
+    Rigidbody* never = Box("never", {-6, 0.5f, 0});
+    std::vector<Rigidbody*> bodies, partners;
+    float x = 0;
+    for (const auto& c : cases) {
+        Rigidbody* rb = Box(c.name, {x += 4, 0.5f, 0});
+        rb->restSpeed = 0.1f;
+        bodies.push_back(rb);
+        Rigidbody* partner = nullptr;
+        if (c.wake == JoinedPush) {
+            partner = Box("partner", {x, 0.5f, 1.5f});
+            partner->restSpeed = 0.1f;
+            auto* j = partner->Object().AddComponent<BodyJoint>();
+            j->connectedBody = rb;
+        }
+        partners.push_back(partner);
+    }
+    Steps(100);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(bodies[i]->IsSleeping());
+        if (partners[i]) {
+            EXPECT_TRUE(partners[i]->IsSleeping());
+        }
+    }
+    EXPECT_FALSE(never->IsSleeping());
+    std::vector<Vector3> rested;
+    for (Rigidbody* rb : bodies) rested.push_back(rb->Position());
+    Steps(20);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        EXPECT_EQ(bodies[i]->Position(), rested[i]) << cases[i].name << ": a resting body does not move at all";
+        EXPECT_EQ(bodies[i]->Velocity(), Vector3::Zero()) << cases[i].name;
+    }
+
+    Rigidbody* dropped = nullptr;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody* rb = bodies[i];
+        switch (cases[i].wake) {
+            case Velocity: rb->SetVelocity({0, 0, 2}); break;
+            case Force: rb->AddForce({0, 0, 200}); break;
+            case Teleport: rb->SetPosition(rb->Position() + Vector3{0, 1, 0}); break;
+            case Landing: dropped = Box("dropped", rb->Position() + Vector3{0, 1.1f, 0}); break;
+            case Call: rb->WakeUp(); break;
+            case JoinedPush: partners[i]->SetVelocity({0, 0, 3}); break;
+        }
+    }
+    Steps(10);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        if (cases[i].wake == Call) {
+            EXPECT_FALSE(bodies[i]->IsSleeping());
+            EXPECT_EQ(bodies[i]->Position().x, rested[i].x);  // woken, with nothing to do
+            continue;
+        }
+        if (cases[i].wake == Landing) {
+            EXPECT_FALSE(bodies[i]->IsSleeping());
+            continue;
+        }
+        EXPECT_GT(Vector3::Distance(bodies[i]->Position(), rested[i]), 0.01f) << "moved again";
+    }
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_GT(dropped->Position().y, 1.4f) << "landed on the resting box, not through it";
+    Steps(150);
+    for (size_t i = 0; i < bodies.size(); ++i)  // a body that never rests keeps what it lies on awake
+        EXPECT_EQ(bodies[i]->IsSleeping(), cases[i].wake != Landing) << cases[i].name << ": rests again";
+}
+
+// Bodies over a mesh skip Bullet's contact pass while nothing of the mesh is near them: a box
+// dropped onto a turned, shifted mesh (and one hovering just clear of it) must still meet it exactly
+// where it is.
+TEST_F(RigidbodyTest, BoxesMeetAMeshWhereverItLies) {
+    SceneObject* ground = world.CreateObject("MeshGround");
+    ground->SetLayer(Layer("Ground"));
+    ground->transform.SetPositionAndRotation({30, -2, -10}, Quaternion::Euler(0, 35, 0));
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    const int n = 40;
+    for (int z = 0; z <= n; ++z)
+        for (int xi = 0; xi <= n; ++xi) v.push_back({float(xi) * 4 - 80, 0, float(z) * 4 - 80});
+    for (int z = 0; z < n; ++z)
+        for (int xi = 0; xi < n; ++xi) {
+            int a = z * (n + 1) + xi, b = a + 1, c = a + n + 1, d = c + 1;
+            t.insert(t.end(), {a, c, b, b, c, d});
+        }
+    ground->AddComponent<MeshCollider>()->SetMesh(v, t);
+    std::vector<Rigidbody*> drops;
+    for (Vector3 at : {Vector3{30, 1, -10}, Vector3{60, 3, 20}, Vector3{-20, 0.5f, -50}, Vector3{80, -1.1f, -40}}) {
+        Rigidbody* rb = Box("drop", at);
+        rb->Object().transform.SetRotation(Quaternion::Euler(20, 10, 30));
+        drops.push_back(rb);
+    }
+    Steps(150);
+    for (Rigidbody* rb : drops) {
+        const float y = rb->Position().y;
+        EXPECT_GT(y, -2.0f + 0.45f) << "on the mesh, not through it";
+        EXPECT_LT(y, -2.0f + 0.9f);
+        EXPECT_LT(rb->Velocity().Magnitude(), 0.05f);
+    }
 }
 
 }  // namespace
