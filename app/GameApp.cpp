@@ -12,6 +12,7 @@
 #include "app/ReplayPass.h"
 #include "app/StoreSetup.h"
 #include "engine/EngineComponents.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -127,6 +128,8 @@ int RunHeadless(Run& run) {
     // Nobody looks at a headless race: only render listeners still hear the cameras.
     rl::Renderer* renderer =
         run.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>(rl::NullRenderer::Detail::Listeners));
+    // Nor at the riders: a rig is posed only when code reads a bone (a crash throws the rider's pose).
+    rl::AnimationSystem::For(run.world).posesOnDemand = true;
     const double frame = 1.0 / options.frameRate;
     int64_t frames = options.frames >= 0 ? options.frames : (options.seconds >= 0 || options.untilFinish ? -1 : 600);
     for (int64_t i = 0; frames < 0 || i < frames; ++i) {

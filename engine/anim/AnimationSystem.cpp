@@ -16,7 +16,9 @@ void AnimationSystem::AfterUpdates(World& world) {
     // By index: a listener may enable or disable animators while the pass runs.
     for (size_t i = 0; i < animators_.size(); ++i) {
         Animator* a = animators_[i];
-        if (a->IsActiveAndEnabled()) a->Evaluate(dt);
+        if (!a->IsActiveAndEnabled()) continue;
+        if (posesOnDemand) a->Advance(dt);
+        else a->Evaluate(dt);
     }
 }
 

@@ -13,6 +13,10 @@ class AnimationSystem : public WorldSystem {
 public:
     static AnimationSystem& For(World& world);
 
+    // When nothing is drawn (headless runs) the pass only keeps the animators' clocks: a rig is posed
+    // when code reads one of its bones (Animator::BoneTransform), as of that moment.
+    bool posesOnDemand = false;
+
     void AfterUpdates(World& world) override;
     void Add(Animator& a);
     void Remove(Animator& a);

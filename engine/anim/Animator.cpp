@@ -83,6 +83,11 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
 }
 
 Transform* Animator::BoneTransform(HumanBone bone) {
+    if (stale_ && !posing_) Pose();
+    return Bone(bone);
+}
+
+Transform* Animator::Bone(HumanBone bone) {
     if (!bound_) Bind();
     SceneObject* o = bones_[size_t(bone)].Get();
     return o ? &o->transform : nullptr;
@@ -107,9 +112,20 @@ bool Animator::Bind() {
 }
 
 void Animator::Evaluate(float dt) {
+    time_ += double(dt) * double(speed);
+    Pose();
+}
+
+void Animator::Advance(float dt) {
+    time_ += double(dt) * double(speed);
+    stale_ = true;
+}
+
+void Animator::Pose() {
+    stale_ = false;
+    posing_ = true;
     const AnimationSet* s = Set();
     if (!bound_) Bind();
-    time_ += double(dt) * double(speed);
     if (s) {
         const auto& layers = s->Layers();
         const float t = float(time_);
@@ -132,7 +148,7 @@ void Animator::Evaluate(float dt) {
         if (c->IsActiveAndEnabled())
             if (auto* l = dynamic_cast<IkListener*>(c.get())) l->OnInverseKinematics(*this);
 
-    auto bone = [&](HumanBone b) { return BoneTransform(b); };
+    auto bone = [&](HumanBone b) { return Bone(b); };
     if (lookWeight_ > 0)
         if (Transform* head = bone(HumanBone::Head)) {
             Transform* body = bone(HumanBone::Chest);
@@ -161,6 +177,7 @@ void Animator::Evaluate(float dt) {
         Vector3 hint = l.arm ? r * Vector3{0, -1, -1} : r * Vector3::Forward();
         LimbSolver::TwoBone(*u, *m, *e, g.position, g.rotation, g.positionWeight, g.rotationWeight, hint);
     }
+    posing_ = false;
 }
 
 }  // namespace rl

@@ -57,11 +57,13 @@ public:
     void SetLookAtWeight(float weight, float bodyWeight = 0.2f, float headWeight = 1.0f, float clampWeight = 0.5f);
     float GetLookAtWeight() const { return lookWeight_; }
 
-    // The rig's bone, or nullptr when the rig lacks it.
+    // The rig's bone, or nullptr when the rig lacks it. A rig posed on demand is posed first.
     Transform* BoneTransform(HumanBone bone);
 
     // The whole frame's work; the animation pass calls it.
     void Evaluate(float dt);
+    // The clock alone (poses on demand): the pose is made when a bone is next read.
+    void Advance(float dt);
     double PlaybackTime() const { return time_; }
 
 private:
@@ -72,6 +74,8 @@ private:
     };
     bool Bind();
     int Param(const std::string& name);
+    Transform* Bone(HumanBone bone);
+    void Pose();
 
     std::shared_ptr<const AnimationSet> set_;
     bool loaded_ = false;
@@ -86,6 +90,8 @@ private:
     Vector3 lookAt_;
     float lookWeight_ = 0, lookBody_ = 0.2f, lookHead_ = 1, lookClamp_ = 0.5f;
     double time_ = 0;
+    bool stale_ = false;  // advanced since the rig was last posed
+    bool posing_ = false;
     BonePose pose_, layerPose_;
 };
 

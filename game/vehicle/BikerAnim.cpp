@@ -230,6 +230,9 @@ void BikerAnim::createRagDoll() {
 void BikerAnim::PoseRagdoll(rl::SceneObject& copy) {
     rl::Animator* anim = myAnimator.Get();
     if (!anim) return;
+    // The rider as of this frame (its controls and the bike where it is now), whether or not the
+    // rig was posed since: headless runs pose rigs only when read.
+    anim->Evaluate(0);
     for (rl::Transform* part : copy.transform.Children()) {
         int bone = rl::HumanBoneIndex(part->Object().Name());
         if (bone < 0) continue;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanBone.h"
 #include "engine/core/World.h"
 #include "tests/support/LogCapture.h"
 
@@ -113,6 +115,40 @@ TEST(Animator, LayerWeightAndPlaybackSpeedDriveTheClip) {
     EXPECT_NEAR(rig.animator->PlaybackTime(), 1.0, 1e-6);
     rig.animator->SetLayerWeight(0, 0);  // the base layer always plays in full
     EXPECT_EQ(rig.animator->GetLayerWeight(0), 1.0f);
+}
+
+// Posed on demand (nothing drawn), a rig keeps its clock and is posed when a bone is read: the same
+// pose an eagerly posed rig shows after the same frames, goals included.
+TEST(Animator, OnDemandARigIsPosedWhenABoneIsReadAsAnEagerOneIs) {
+    Rig eager, lazy;
+    AnimationSystem::For(lazy.world).posesOnDemand = true;
+    for (Rig* r : {&eager, &lazy}) {
+        r->world.Frame(0);
+        r->animator->SetLayerWeight(1, 1);
+        r->animator->SetFloat("bend", 0.6f);
+        r->animator->speed = 1.5f;
+        r->pinner->pin = true;
+        r->pinner->target = {-0.15f, 1.15f, 0.3f};
+    }
+    for (int i = 0; i < 7; ++i) {
+        eager.world.Frame(0.05);
+        lazy.world.Frame(0.05);
+    }
+    // Nothing posed the lazy rig yet: its bones still hold the rest pose.
+    EXPECT_EQ(lazy.T("Head").LocalRotation(), Quaternion::Identity());
+    EXPECT_NEAR(lazy.animator->PlaybackTime(), eager.animator->PlaybackTime(), 1e-9);
+    gCalls.clear();
+    Transform* hand = lazy.animator->BoneTransform(HumanBone::LeftHand);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"ik"}));  // posed once, goals asked for
+    lazy.animator->BoneTransform(HumanBone::Head);
+    EXPECT_EQ(gCalls.size(), 1u) << "read again in the same frame: not posed again";
+    for (const char* b : {"Head", "LeftUpperArm", "LeftLowerArm", "LeftHand"}) {
+        SCOPED_TRACE(b);
+        EXPECT_GT(std::fabs(Quaternion::Dot(lazy.T(b).LocalRotation(), eager.T(b).LocalRotation())), 1 - 1e-6f);
+        EXPECT_LT(Vector3::Distance(lazy.T(b).Position(), eager.T(b).Position()), 1e-5f);
+    }
+    EXPECT_LT(Vector3::Distance(hand->Position(), lazy.pinner->target), 1e-3f);
 }
 
 TEST(Animator, MissingSetOrParameterIsLoggedOnceAndNothingBreaks) {
