@@ -30,8 +30,14 @@ void BendSpeedPlan::Build(WaypointCircuit& route) {
 
 float BendSpeedPlan::CurvatureAt(float distance) const {
     if (curvature_.empty()) return 0;
-    float d = std::fmod(distance, length_);
-    if (d < 0) d += length_;
+    // Within the lap or the next one (nearly every call) one subtraction gives fmod's exact result.
+    float d = distance;
+    if (d >= length_ && d < 2 * length_) {
+        d -= length_;
+    } else if (!(d >= 0 && d < length_)) {
+        d = std::fmod(distance, length_);
+        if (d < 0) d += length_;
+    }
     const size_t k = std::min(size_t(d / kSpacing), curvature_.size() - 1);
     return curvature_[k];
 }

@@ -59,6 +59,13 @@ TEST(BendSpeedPlan, BendsSetTheirSpeedAndTheStraightBeforeThemIsBrakedDownInTime
     EXPECT_LT(plan.CurvatureAt(100), 1e-3f) << "mid straight";
     EXPECT_NEAR(plan.CurvatureAt(bendMiddle), 1 / Stadium::kRadius, 0.002f);
     EXPECT_NEAR(plan.CurvatureAt(bendMiddle + plan.Length()), plan.CurvatureAt(bendMiddle), 1e-6f) << "wraps";
+    // Any distance, on any lap or before the start, reads the sample its place in the lap falls on.
+    const float L = plan.Length();
+    for (float d : {0.0f, 1.99f, L - 0.001f, L, L + 0.5f, 2 * L - 0.01f, 2 * L, 2 * L + 201, 3.5f * L, -0.25f, -L - 3, 5000.0f}) {
+        float lap = std::fmod(d, L);
+        if (lap < 0) lap += L;
+        EXPECT_EQ(plan.CurvatureAt(d), plan.CurvatureAt(lap)) << d;
+    }
 
     const float grip = 4, brake = 6;
     const float corner = std::sqrt(grip * Stadium::kRadius);
