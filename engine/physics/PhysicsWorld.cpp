@@ -50,7 +50,9 @@ void KeepActivation(Rigidbody& rb) {
         b.forceActivationState(ACTIVE_TAG);
         b.setDeactivationTime(0);
     }
-    b.setSleepingThresholds(rb.restSpeed, rb.restSpeed);
+    // Turning counts as slow while a point 10 cm out moves slower than restSpeed (a limb settling on
+    // the road twitches its end more than it moves).
+    b.setSleepingThresholds(rb.restSpeed, rb.restSpeed / 0.1f);
 }
 
 // Whether code gave a resting body something to do since the last step.

@@ -34,7 +34,7 @@ public:
     float maxAngularVelocity = 7;  // rad/s, enforced before each step
     // Swept against what it meets within a step (small, fast bodies that would pass through thin ground).
     bool continuousCollision = false;
-    // Below this speed (m/s, and as many rad/s of turning) for half a second, together with every
+    // Below this speed (m/s; a turn as slow at 10 cm out) for half a second, together with every
     // body joined to or resting on it, the body rests: it is left out of the simulation until code
     // moves or pushes it, or an awake body touches its group. 0: never rests (a kinematic body never does).
     float restSpeed = 0;

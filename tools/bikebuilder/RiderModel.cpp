@@ -235,7 +235,7 @@ SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& a
         rb->maxAngularVelocity = 20;
         rb->continuousCollision = true;  // thin limbs, thrown fast, onto thin road meshes
         // Lying still, the rider drops out of the simulation (a settled ragdoll only jitters).
-        rb->restSpeed = 0.15f;
+        rb->restSpeed = 0.3f;
         parts[size_t(body.bone)] = o;
         bodies[size_t(body.bone)] = rb;
         b.AddParts(body.bone, o, {});
