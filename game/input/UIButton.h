@@ -1,7 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/EventHandlers.h"
 #include "game/input/ButtonAction.h"
+
+namespace rl {
+class Graphic;
+}
 
 namespace Pelotan {
 
@@ -19,9 +24,15 @@ public:
 
     void OnPointerDown(rl::PointerEventData& e) override;
     void OnPointerUp(rl::PointerEventData& e) override;
+    void OnFirstFrame() override;
     void OnUpdate() override;
     // A hidden button never hears its finger lift: it lets go when hidden.
     void OnDisable() override;
+
+private:
+    // The button's own picture grows more opaque as its value rises, so a thumb sees what it holds.
+    rl::Ref<rl::Graphic> face_;
+    float restAlpha_ = 1;
 };
 
 }  // namespace Pelotan
