@@ -67,8 +67,12 @@ void AddDash(rl::World& world, SceneObject& bike) {
         if (c->Object().Name() == "TankView") eye = &c->Object();
     if (!eye) return;
     const Vector3 e = eye->transform.LocalPosition();
-    // Below and ahead of the eye, tilted back to face it.
-    SceneObject* dash = Node(world, "Dash", bike, {0, e.y - 0.19f, e.z + 0.44f}, {24, 0, 0});
+    // Below and ahead of the eye, tilted back to face it. On a bike whose rider sits on a leaning
+    // chassis (the framework bike) the dash leans with them, or it would stand clear of a banked rider.
+    SceneObject* mount = &bike;
+    for (rl::Transform* c : bike.transform.Children())
+        if (c->Object().Name() == "Chassis") mount = &c->Object();
+    SceneObject* dash = Node(world, "Dash", *mount, {0, e.y - 0.19f, e.z + 0.44f}, {24, 0, 0});
     const std::string prefix = bike.Name() + " Dash ";
     auto face = Unlit(prefix + "Face", {0.05f, 0.05f, 0.06f, 1});
     auto tick = Unlit(prefix + "Tick", {0.85f, 0.86f, 0.9f, 1});
