@@ -92,6 +92,15 @@
 #include "game/setpieces/environment/QuitGame.h"
 #include "game/setpieces/environment/ReverseZone.h"
 #include "game/setpieces/environment/WaterCrash.h"
+#include "game/setpieces/Spinner.h"
+#include "game/setpieces/events/A350DOWN.h"
+#include "game/setpieces/events/A350UP.h"
+#include "game/setpieces/events/HELICOPTER.h"
+#include "game/setpieces/events/SHOOTA350.h"
+#include "game/setpieces/events/SHOOTHELICOPTER.h"
+#include "game/setpieces/events/TRAIN.h"
+#include "game/setpieces/events/TRAINREVERSE.h"
+#include "game/setpieces/events/XUAT.h"
 
 namespace Pelotan {
 
@@ -191,6 +200,16 @@ void RegisterGameComponents() {
     r.Add<LightHouse>("LightHouse");
     r.Add<DontDestroy>("DontDestroy");
     r.Add<QuitGame>("QuitGame");
+    // Set pieces: the relay on the bike, the spawners and the scripted movers.
+    r.Add<XUAT>("XUAT");
+    r.Add<SHOOTA350>("SHOOTA350");
+    r.Add<SHOOTHELICOPTER>("SHOOTHELICOPTER");
+    r.Add<A350UP>("A350UP");
+    r.Add<A350DOWN>("A350DOWN");
+    r.Add<HELICOPTER>("HELICOPTER");
+    r.Add<TRAIN>("TRAIN");
+    r.Add<TRAINREVERSE>("TRAINREVERSE");
+    r.Add<Spinner>("Spinner");
 }
 
 }  // namespace Pelotan

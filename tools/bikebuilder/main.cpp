@@ -6,9 +6,12 @@
 #include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/LayerNames.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "game/GameComponents.h"
+#include "game/setpieces/events/XUAT.h"
 #include "tools/bikebuilder/BikeDash.h"
 #include "tools/bikebuilder/BikeModel.h"
 #include "tools/bikebuilder/StillParts.h"
@@ -64,6 +67,18 @@ int main(int argc, char** argv) {
             }
             if (variant.contains("tag")) root->SetTag(variant["tag"].get<std::string>());
             if (variant.value("dash", false)) bikebuilder::AddDash(world, *root);
+            // The set-piece relay: a small trigger volume of its own, so one pass through a zone is
+            // one exit however many colliders the bike has. Inside the bike's box, on the layer that
+            // meets neither the bike, the rider nor other racers: it pairs with the zones only.
+            if (variant.value("relay", false)) {
+                rl::SceneObject* relay = world.CreateObject("SetPieceRelay", &root->transform);
+                relay->transform.SetLocalPosition({0, 0.5f, 0});
+                relay->SetLayer(std::max(0, rl::LayerNames::Instance().NameToLayer("IgnoreCollision")));
+                auto* sphere = relay->AddComponent<rl::SphereCollider>();
+                sphere->radius = 0.2f;
+                sphere->isTrigger = true;
+                relay->AddComponent<Pelotan::XUAT>();
+            }
             rl::Json doc = rl::SceneFile::SaveTemplate(*root);
             // Racer components the variant adds, written as they appear in template files.
             for (rl::Json c : variant.value("components", rl::Json::array())) {

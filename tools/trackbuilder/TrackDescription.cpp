@@ -71,6 +71,7 @@ std::optional<TrackDescription> TrackDescription::Parse(const std::string& text,
         if (j.contains("runway")) d.runway = ReadSide(j["runway"]);
         if (j.contains("helipad")) d.helipad = ReadSide(j["helipad"]);
         if (j.contains("railCrossing")) d.railCrossing = ReadRange(j["railCrossing"]);
+        if (j.contains("setPieces")) d.setPieces = j["setPieces"].dump();
         if (j.contains("buildings")) {
             for (auto& b : j["buildings"]) {
                 Building bd;

@@ -73,6 +73,8 @@ struct TrackDescription {
     std::vector<SideFeature> sand;
     std::vector<LapRange> wetConcrete;
     float gravelTrapRadius = 70;
+    // The set-piece zones and spawners as written (JSON text; see SetPieceEvents.h), empty: none.
+    std::string setPieces;
 
     // Reads and checks a description; on failure returns nothing and fills error.
     static std::optional<TrackDescription> Parse(const std::string& jsonText, std::string& error);

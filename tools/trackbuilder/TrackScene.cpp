@@ -1,6 +1,7 @@
 #include "tools/trackbuilder/TrackScene.h"
 #include "tools/trackbuilder/SurfaceObjects.h"
 #include "tools/trackbuilder/EnvironmentScene.h"
+#include "tools/trackbuilder/SetPieceEvents.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -226,6 +227,7 @@ public:
         // Nitro triggers on the longest straights: where no brake zone is near.
         SceneObject* setPieces = Root("SetPieces");
         for (const Placement& s : g_.setPieceSpots) Child(setPieces, s.name, s);
+        AddSetPieceEvents(world_, *setPieces, d_, g_, error);
     }
 
     void RaceController(SceneObject* path, SceneObject* grid, SceneObject* checkpoints, const Json& common, std::string& error) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -167,4 +168,49 @@ TEST(TrackBuilder, TracksideViewpointsCoverTheWholeLap) {
             EXPECT_GT(v.position.y, line.At(along).position.y + 2) << d->name << " " << v.name;  // above the road
         }
     }
+}
+
+// Set-piece zones across the road and a spawner beside it holding a built template; a spawner on a
+// spot the track does not have is refused with its name.
+TEST(TrackBuilder, SetPieceZonesAndSpawnersGoWhereTheDescriptionSays) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    std::string error;
+    auto d = TrackDescription::Parse(kSmallTrack, error);
+    ASSERT_TRUE(d) << error;
+    d->setPieces = R"({"zones": [{"tag": "HELICOPTER-2", "at": 0.25}, {"tag": "ADMOB", "at": 0.5}],
+        "spawners": [{"type": "SHOOTHELICOPTER", "lap": 0.25, "side": "left", "offset": 40, "height": 12, "turn": 90,
+                      "fields": {"shootHelicopter2": {"ref": {"template": "SetPieces/Train"}}}}]})";
+    CentreLine line(*d);
+    TrackGeometry g = BuildGeometry(*d, line);
+    rl::Json common = rl::Json::parse(ReadAsset("Tracks/TrackCommon.json"));
+    rl::Json scene = BuildTrackScene(*d, g, common, "Meshes/Tracks/TestOval", error);
+    ASSERT_FALSE(scene.is_null()) << error;
+    std::vector<rl::Json> zones, spawners;
+    std::function<void(const rl::Json&)> walk = [&](const rl::Json& o) {
+        if (o["name"] == "SetPieceZone") zones.push_back(o);
+        if (o["name"] == "SetPieceSpawner") spawners.push_back(o);
+        for (auto& child : o.value("children", rl::Json::array())) walk(child);
+    };
+    for (auto& o : scene["objects"]) walk(o);
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0]["tag"], "HELICOPTER-2");
+    EXPECT_EQ(zones[1]["tag"], "ADMOB");
+    CentreSample quarter = line.AtFraction(0.25f);
+    const rl::Json& zp = zones[0]["position"];
+    EXPECT_NEAR(std::hypot(zp[0].get<float>() - quarter.position.x, zp[2].get<float>() - quarter.position.z), 0, 1.5f)
+        << "across the road at its lap fraction";
+    EXPECT_EQ(zones[0]["components"][0]["fields"]["isTrigger"], true);
+    ASSERT_EQ(spawners.size(), 1u);
+    const rl::Json& sp = spawners[0]["position"];
+    EXPECT_NEAR(std::hypot(sp[0].get<float>() - quarter.position.x, sp[2].get<float>() - quarter.position.z), 40, 1.5f);
+    EXPECT_NEAR(sp[1].get<float>(), quarter.position.y + 12, 0.6f);
+    const rl::Json& fields = spawners[0]["components"][0]["fields"];
+    EXPECT_EQ(fields["shootHelicopter2"]["ref"]["template"], "SetPieces/Train");
+
+    d->setPieces = R"({"spawners": [{"type": "SHOOTA350", "spot": "Runway"}]})";
+    error.clear();
+    TrackGeometry g2 = BuildGeometry(*d, line);
+    EXPECT_TRUE(BuildTrackScene(*d, g2, common, "Meshes/Tracks/TestOval", error).is_null());
+    EXPECT_NE(error.find("Runway"), std::string::npos) << error;
 }
