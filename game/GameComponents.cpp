@@ -64,6 +64,7 @@
 #include "game/vehicle/RiderSway.h"
 #include "game/ads/AdmobCall.h"
 #include "game/ads/AdmobInter.h"
+#include "game/ads/InterstitialOnClick.h"
 #include "game/ads/AdmobReward.h"
 #include "game/ads/AdmobViewVideo.h"
 #include "game/ads/GoogleAdMobController.h"
@@ -120,6 +121,7 @@ void RegisterGameComponents() {
     r.Add<RiderSway>("RiderSway");
     r.Add<GoogleAdMobController>("GoogleAdMobController");
     r.Add<AdmobInter>("AdmobInter");
+    r.Add<InterstitialOnClick>("InterstitialOnClick");
     r.Add<AdmobReward>("AdmobReward");
     r.Add<AdmobViewVideo>("AdmobViewVideo");
     r.Add<AdmobCall>("AdmobCall");

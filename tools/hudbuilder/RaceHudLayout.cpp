@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ads/AdmobInter.h"
+#include "game/ads/InterstitialOnClick.h"
 #include "game/hud/GhostGapUI.h"
 #include "game/hud/HudButton.h"
 #include "game/hud/ReplayScrubber.h"
@@ -271,7 +273,11 @@ void BuildCompletePanel(SceneObject& root, RaceUI& hud) {
         rewards[i]->Reset(Label(*card, rewardNames[i], "", 26, TextAnchor::MiddleLeft, {0, 0}, {0, 0}, {40, 130 - 36.0f * float(i)}, {600, 34}));
         (*rewards[i])->color = i == 0 ? kGold : UiFactory::kAccentColor;
     }
-    ActionButton(*card, "ReplayButton", "Replay", HudAction::ViewReplay, {1, 0}, {-610, 60});
+    SceneObject* replay = ActionButton(*card, "ReplayButton", "Replay", HudAction::ViewReplay, {1, 0}, {-610, 60});
+    // Asking for the replay also asks for an interstitial: the sponsor's card comes up over the
+    // replay once it has loaded (the race scene stays, so the card is not cut short by a load).
+    auto* interstitial = UiFactory::CreateElement(root, "Interstitial")->AddComponent<AdmobInter>();
+    replay->AddComponent<InterstitialOnClick>()->interstitial.Reset(interstitial);
     ActionButton(*card, "RestartButton", "Restart", HudAction::Restart, {1, 0}, {-370, 60});
     ActionButton(*card, "ContinueButton", "Continue", HudAction::Exit, {1, 0}, {-130, 60});
 }
