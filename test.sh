@@ -8,7 +8,8 @@ export CCACHE_DIR=${CCACHE_DIR:-$PWD/.ccache}
 
 # Line tables are all a failing test's report needs; full debug information would double the
 # build's size on disk and add a fifth to its compile time.
-tools/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+# The benchmarks are left to the game's own build (run.sh, tools/build.sh build): no test runs them.
+tools/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRL_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 
 # The sanitized build is optimised less and keeps only line tables: reports still name file and

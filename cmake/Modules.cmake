@@ -20,8 +20,20 @@ function(rl_test_dir name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock rl_test_support)
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    ENVIRONMENT "RL_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  set(env "RL_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  # A long executable whose tests stand alone (RL_TEST_SHARDS_<name> set) runs as that many ctest
+  # entries, each with its share of the tests, so a machine with few cores still runs it alongside
+  # the others instead of waiting for it at the end.
+  set(shards ${RL_TEST_SHARDS_${name}})
+  if(NOT shards)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} ENVIRONMENT "${env}")
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}_${i} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name}_${i} PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}" COST 1000)
+  endforeach()
 endfunction()

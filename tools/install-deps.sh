@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev
   libstb-dev fonts-dejavu-core libglm-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils sox
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
 )
 
 missing=()
