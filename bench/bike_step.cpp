@@ -1,11 +1,9 @@
 // One physics step of bikes riding on flat ground: the bike physics plus its wheel colliders.
 #include <benchmark/benchmark.h>
 
+#include "bench/FlatGroundBikes.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/World.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Resources.h"
 #include "game/GameComponents.h"
 #include "game/vehicle/controlHub.h"
 
@@ -17,17 +15,8 @@ void BM_BikePhysicsStep(benchmark::State& state) {
     const int bikes = int(state.range(0));
     rl::World world;
     world.MakeCurrent();
-    rl::PhysicsWorld::For(world);
-    auto* ground = world.CreateObject("Ground");
-    ground->transform.SetPosition({0, -0.3f, 0});
-    const float h = 5000;
-    ground->AddComponent<rl::MeshCollider>()->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
-    rl::SceneObject* proto = rl::Resources::LoadTemplate("OpponentVehicles/Falcon600");
-    std::vector<Pelotan::controlHub*> hubs;
-    for (int i = 0; i < bikes; ++i) {
-        auto* b = world.Instantiate(*proto, {float(i) * 4.0f, 0.05f, 0}, rl::Quaternion::Identity());
-        hubs.push_back(b->GetComponent<Pelotan::controlHub>());
-    }
+    bench::FlatGround(world);
+    const std::vector<Pelotan::controlHub*> hubs = bench::SpawnRow(world, "OpponentVehicles/Falcon600", bikes, 4.0f);
     world.Frame(0);
     for (auto* hub : hubs) {
         hub->gas = 0.6f;

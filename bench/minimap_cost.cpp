@@ -21,18 +21,16 @@
 #include "game/GameComponents.h"
 #include "game/camera/CameraManager.h"
 #include "game/race/RaceManager.h"
+#include "tests/support/FixedWindow.h"
 
 namespace {
 
 void BM_MinimapCost(benchmark::State& state) {
-    rl::WindowSettings ws;
-    ws.width = 1280, ws.height = 720, ws.vsync = false, ws.resizable = false;
-    auto window = rl::Window::Open(ws);
+    auto window = rl::test::OpenFixedWindow(1280, 720);
     if (!window) {
         state.SkipWithError("no window or GL 3.3 context: run under xvfb-run");
         return;
     }
-    rl::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
     {

@@ -9,20 +9,18 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
+#include "tests/support/FixedWindow.h"
 #include "tests/support/RenderTestScene.h"
 
 namespace {
 
 void BM_RenderScene(benchmark::State& state) {
-    rl::WindowSettings ws;
-    ws.width = 1280, ws.height = 720, ws.vsync = false, ws.resizable = false;
-    auto window = rl::Window::Open(ws);
+    auto window = rl::test::OpenFixedWindow(1280, 720);
     if (!window) {
         state.SkipWithError("no window or GL 3.3 context: run under xvfb-run");
         return;
     }
     rl::QualitySettings::SetLevel(int(state.range(0)));
-    rl::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     {
         rl::World world;
         auto* gl = new rl::GlRenderer();

@@ -3,6 +3,7 @@
 // cost); and the per-frame copy of the mark ring into its mesh.
 #include <benchmark/benchmark.h>
 
+#include "bench/FlatGroundBikes.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/World.h"
 #include "engine/physics/MeshCollider.h"
@@ -24,12 +25,7 @@ void BM_SixBikesSliding(benchmark::State& state) {
     const int bikes = 6;
     rl::World world;
     world.MakeCurrent();
-    rl::PhysicsWorld::For(world);
-    auto* ground = world.CreateObject("Ground");
-    ground->transform.SetPosition({0, -0.3f, 0});
-    const float h = 5000;
-    auto* mesh = ground->AddComponent<rl::MeshCollider>();
-    mesh->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
+    rl::MeshCollider* mesh = bench::FlatGround(world);
     mesh->sharedMaterial = rl::PhysicsMaterial::Make("Asphalt");
     auto* manager = world.CreateObject("Surfaces")->AddComponent<Pelotan::SurfaceManager>();
     for (const char* name : {"Kerb", "Grass", "Gravel", "Sand", "WetConcrete", "Asphalt"}) {
@@ -40,12 +36,7 @@ void BM_SixBikesSliding(benchmark::State& state) {
     }
     auto* marks = world.CreateObject("Skidmarks")->AddComponent<Pelotan::Skidmark>();
     marks->skidmarksMaterial = std::make_shared<rl::Material>("Marks", rl::ShaderKind::UnlitTransparent);
-    rl::SceneObject* proto = rl::Resources::LoadTemplate("PlayerVehicles/Harrier450SM");
-    std::vector<Pelotan::controlHub*> hubs;
-    for (int i = 0; i < bikes; ++i) {
-        auto* b = world.Instantiate(*proto, {float(i) * 60.0f, 0.05f, 0}, rl::Quaternion::Identity());
-        hubs.push_back(b->GetComponent<Pelotan::controlHub>());
-    }
+    const std::vector<Pelotan::controlHub*> hubs = bench::SpawnRow(world, "PlayerVehicles/Harrier450SM", bikes, 60.0f);
     world.Frame(0);
     if (!surfaces) {
         for (auto* w : world.FindObjectsOfType<Pelotan::Wheels>()) w->SetEnabled(false);

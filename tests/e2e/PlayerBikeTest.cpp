@@ -23,6 +23,7 @@
 #include "game/race/Statistics.h"
 #include "game/vehicle/BikeController.h"
 #include "game/vehicle/controlHub.h"
+#include "tests/e2e/SoloLap.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -41,12 +42,7 @@ void RideHarbourCoast(const Ride& ride) {
     rl::test::TempDir dir("rl-player-bike");
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
-    redline::GameOptions o;
-    o.dataDir = (dir.path / "data").string();
-    o.raceType = "Circuit";
-    o.opponents = 0;
-    o.laps = 1;
-    o.vehicle = "Falcon600";
+    redline::GameOptions o = rl::test::SoloLapOptions(dir.path);
     if (!ride.script.empty()) {
         o.inputScript = (dir.path / "input.json").string();
         std::ofstream(o.inputScript) << ride.script;

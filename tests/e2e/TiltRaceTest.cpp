@@ -24,6 +24,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/vehicle/controlHub.h"
+#include "tests/e2e/SoloLap.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -78,12 +79,7 @@ TEST(TiltRace, ALapSteeredByTiltFinishes) {
     rl::test::TempDir dir("rl-tilt-race");
     rl::RegisterEngineComponents();
     Pelotan::RegisterGameComponents();
-    redline::GameOptions o;
-    o.dataDir = (dir.path / "data").string();
-    o.raceType = "Circuit";
-    o.opponents = 0;
-    o.laps = 1;
-    o.vehicle = "Falcon600";
+    redline::GameOptions o = rl::test::SoloLapOptions(dir.path);
     o.prefs = {"MobileControlType=Tilt", "AutoAcceleration=False"};
     o.inputScript = (dir.path / "tilt.json").string();
     // Held level to begin with; the hands write the rest as they ride.

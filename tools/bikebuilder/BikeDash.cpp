@@ -62,16 +62,13 @@ rl::TextMesh* Text(rl::World& world, const std::string& name, SceneObject& paren
 }  // namespace
 
 void AddDash(rl::World& world, SceneObject& bike) {
-    SceneObject* eye = nullptr;
-    for (rl::Transform* c : bike.transform.Children())
-        if (c->Object().Name() == "TankView") eye = &c->Object();
+    rl::Transform* eye = bike.transform.Find("TankView");
     if (!eye) return;
-    const Vector3 e = eye->transform.LocalPosition();
+    const Vector3 e = eye->LocalPosition();
     // Below and ahead of the eye, tilted back to face it. On a bike whose rider sits on a leaning
     // chassis (the framework bike) the dash leans with them, or it would stand clear of a banked rider.
-    SceneObject* mount = &bike;
-    for (rl::Transform* c : bike.transform.Children())
-        if (c->Object().Name() == "Chassis") mount = &c->Object();
+    rl::Transform* chassis = bike.transform.Find("Chassis");
+    SceneObject* mount = chassis ? &chassis->Object() : &bike;
     SceneObject* dash = Node(world, "Dash", *mount, {0, e.y - 0.19f, e.z + 0.44f}, {24, 0, 0});
     const std::string prefix = bike.Name() + " Dash ";
     auto face = Unlit(prefix + "Face", {0.05f, 0.05f, 0.06f, 1});

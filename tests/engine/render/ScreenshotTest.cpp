@@ -13,6 +13,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Screen.h"
 #include "tests/support/RenderTestScene.h"
+#include "tests/support/FixedWindow.h"
 #include "tests/support/XvfbChild.h"
 
 namespace rl {
@@ -36,14 +37,11 @@ TEST(RenderScreenshotChild, DrawTestScene) {
     if (!out) GTEST_SKIP() << "drawn only inside RenderScreenshot.TestScene";
     std::string png = out;
     World world;
-    WindowSettings ws;
-    ws.width = kWidth, ws.height = kHeight, ws.vsync = false, ws.resizable = false;
-    auto window = Window::Open(ws);
+    auto window = test::OpenFixedWindow(kWidth, kHeight);
     if (!window) {
         std::ofstream(png + ".nogl") << "no window or GL 3.3 context";
         GTEST_SKIP() << "no window or GL 3.3 context";
     }
-    Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     auto* gl = new GlRenderer();
     world.AddService<Renderer>(std::unique_ptr<Renderer>(gl));
     ASSERT_TRUE(gl->Ready());

@@ -17,6 +17,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/support/UiSampleScreen.h"
+#include "tests/support/FixedWindow.h"
 #include "tests/support/XvfbChild.h"
 
 namespace rl {
@@ -33,15 +34,12 @@ TEST(UiScreenshotChild, DrawSampleScreen) {
     if (!out) GTEST_SKIP() << "drawn only inside UiScreenshot.SampleScreen";
     std::string png = out;
     RegisterEngineComponents();
-    WindowSettings ws;
-    ws.width = kWidth, ws.height = kHeight, ws.vsync = false, ws.resizable = false;
-    auto window = Window::Open(ws);
+    auto window = test::OpenFixedWindow(kWidth, kHeight);
     if (!window) {
         std::ofstream(png + ".nogl") << "no window or GL 3.3 context";
         GTEST_SKIP() << "no window or GL 3.3 context";
     }
     World world;
-    Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     auto* gl = new GlRenderer();
     world.AddService<Renderer>(std::unique_ptr<Renderer>(gl));
     ASSERT_TRUE(gl->Ready());

@@ -29,6 +29,7 @@
 #include "game/input/PlayerControl.h"
 #include "game/race/RaceManager.h"
 #include "game/vehicle/BikeController.h"
+#include "tests/support/FixedWindow.h"
 #include "tests/support/FixtureTrack.h"
 #include "tests/support/PrefsSandbox.h"
 #include "tests/support/XvfbChild.h"
@@ -95,14 +96,11 @@ TEST(ChaseScreenshotChild, RideTheRing) {
     RegisterGameComponents();
     rl::test::PrefsSandbox store;
 
-    rl::WindowSettings ws;
-    ws.width = kWidth, ws.height = kHeight, ws.vsync = false, ws.resizable = false;
-    auto window = rl::Window::Open(ws);
+    auto window = rl::test::OpenFixedWindow(kWidth, kHeight);
     if (!window) {
         std::ofstream(dir + "/nogl") << "no window or GL 3.3 context";
         GTEST_SKIP() << "no window or GL 3.3 context";
     }
-    rl::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
 
     rl::test::FixtureTrack::Options options;
     options.nodes = 36;
