@@ -83,7 +83,7 @@ double ProgressTracker::AdvanceToward(WaypointCircuit& route, const Vector3& rac
     return lo;
 }
 
-void ProgressTracker::OnUpdate() {
+void ProgressTracker::OnPhysicsStep() {
     RaceManager* rm = RaceManager::instance;
     if (!rm) return;
     WaypointCircuit* route = circuit.Get();
@@ -108,7 +108,7 @@ void ProgressTracker::OnUpdate() {
     }
 
     progressPoint_ = RouteAt(*route, progressDistance);
-    // Halve the gap each frame: the point never jumps, so cutting across the infield gains nothing.
+    // Halve the gap each step: the point never jumps, so cutting across the infield gains nothing.
     const Vector3 gap = progressPoint_.position - position;
     const float along = Vector3::Dot(gap, progressPoint_.direction);
     if (along < 0) progressDistance = AdvanceToward(*route, position, progressDistance, gap.Magnitude() * 0.5f);

@@ -39,7 +39,9 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnUpdate() override;
+    // Every physics step, where the driver reads the target: a frame of a quarter second would
+    // otherwise leave the target as far behind as the bike rides in it.
+    void OnPhysicsStep() override;
     void OnDestroyed() override;
 
 private:

@@ -191,3 +191,32 @@ TEST(PlayerBike, AFallenBikeIsPutBackOnceAtAnyFrameRate) {
         EXPECT_EQ(respawns, 1);
     }
 }
+
+// The computer rides the same at four frames a second as at sixty: its route target is kept up to
+// date every physics step, so a long frame does not leave the target as far behind as the bike
+// rode in it (which steered it into a crash at low frame rates).
+TEST(PlayerBike, TheAutopilotRidesAsFarWithoutACrashAtLowFrameRates) {
+    float completionAt60 = -1;
+    for (double hz : {60.0, 4.0}) {
+        SCOPED_TRACE(testing::Message() << hz << " frames per second");
+        double startedAt = -1;
+        bool crashed = false;
+        int respawns = 0;
+        float completion = 0;
+        RideHarbourCoast({hz, "", true, [&](rl::World& w, Pelotan::Statistics& s) {
+                              auto* race = Pelotan::RaceManager::instance;
+                              if (!race || !race->raceStarted) return true;
+                              if (startedAt < 0) startedAt = w.time.gameTime;
+                              crashed = crashed || s.GetComponent<Pelotan::BikeController>()->crashed;
+                              respawns = s.respawnCount;
+                              completion = s.GetComponent<Pelotan::ProgressTracker>()->raceCompletion;
+                              return w.time.gameTime - startedAt < 30;
+                          }});
+        ASSERT_GT(startedAt, 0);
+        EXPECT_FALSE(crashed);
+        EXPECT_EQ(respawns, 0);
+        EXPECT_GT(completion, 25) << "a third of the lap or so in 30 s";
+        if (completionAt60 < 0) completionAt60 = completion;
+        else EXPECT_NEAR(completion, completionAt60, 1.5f);
+    }
+}
