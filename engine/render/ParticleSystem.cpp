@@ -61,7 +61,7 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::SpawnOne() {
+void ParticleSystem::SpawnOne(const Vector3& position, const Vector3& carry) {
     if (int(particles_.size()) >= std::max(0, maxParticles)) return;
     const Transform& t = GetTransform();
     float a = std::min(89.0f, std::max(0.0f, coneAngle)) * 3.14159265f / 180.0f;
@@ -71,11 +71,16 @@ void ParticleSystem::SpawnOne() {
     float phi = NextRandom() * 6.2831853f;
     Vector3 local{sinA * std::cos(phi), sinA * std::sin(phi), cosA};
     Vector3 dir = t.TransformDirection(local);
-    particles_.push_back({t.Position(), dir * startSpeed, 0, std::max(0.01f, startLifetime)});
+    particles_.push_back({position, dir * startSpeed + carry, 0, std::max(0.01f, startLifetime)});
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) SpawnOne();
+    const Vector3 at = GetTransform().Position();
+    for (int i = 0; i < count; ++i) SpawnOne(at, {});
+}
+
+void ParticleSystem::EmitAlong(const Vector3& from, const Vector3& to, const Vector3& carry, int count) {
+    for (int i = 0; i < count; ++i) SpawnOne(Vector3::Lerp(from, to, float(i + 1) / float(count)), carry);
 }
 
 void ParticleSystem::Simulate(float dt) {

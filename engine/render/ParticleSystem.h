@@ -44,6 +44,9 @@ public:
     void Stop(bool clear = false);
     // Emits count particles at once (up to maxParticles live).
     void Emit(int count);
+    // Emits count particles spread evenly along from..to (where a moving emitter went during one
+    // step), each also carrying the given velocity.
+    void EmitAlong(const Vector3& from, const Vector3& to, const Vector3& carry, int count);
     // Advances by dt seconds (the per-frame call does this with the frame's scaled time).
     void Simulate(float dt);
     bool IsPlaying() const { return playing_; }
@@ -60,7 +63,7 @@ public:
 
 private:
     float NextRandom();
-    void SpawnOne();
+    void SpawnOne(const Vector3& position, const Vector3& carry);
     std::vector<Particle> particles_;
     std::shared_ptr<Mesh> mesh_;
     bool playing_ = false;

@@ -60,7 +60,7 @@ void Wheels::SetupWheelComponents() {
         if (!proto) return;
         const std::string name = proto->Name() + kCloneSuffix;
         if (std::find(wheelParticleChildren.begin(), wheelParticleChildren.end(), name) != wheelParticleChildren.end()) return;
-        rl::SceneObject* copy = GetWorld().Instantiate(*proto, GetTransform().Position(), rl::Quaternion::Identity(), &GetTransform());
+        rl::SceneObject* copy = GetWorld().Instantiate(*proto, GetTransform().Position(), GetTransform().Rotation() * proto->transform.LocalRotation(), &GetTransform());
         copy->SetActive(true);  // the templates wait inactive in the scene
         for (rl::ParticleSystem* p : copy->GetComponentsInChildren<rl::ParticleSystem>()) p->Stop();
         wheelParticleChildren.push_back(copy->Name());
@@ -104,7 +104,10 @@ void Wheels::OnPhysicsStep() {
     rl::WheelCollider* w = wheelCollider.Get();
     if (!sm || !w) return;
     rl::WheelHit hit;
-    if (!w->GetGroundHit(hit)) return;
+    if (!w->GetGroundHit(hit)) {
+        thrownLastStep_ = false;
+        return;
+    }
     rl::Collider* c = hit.collider.Get();
     const SurfaceEffects* surface = nullptr;
     for (size_t i : MaterialMatches(c)) surface = &sm->physicMaterialSurface[i];
@@ -118,6 +121,27 @@ void Wheels::OnPhysicsStep() {
     w->frictionScale = grip;
     wheelHit = hit;
     ApplyGroundHold();
+    ThrowParticles(surface, GetTime().DeltaTime());
+}
+
+void Wheels::ThrowParticles(const SurfaceEffects* surface, float dt) {
+    rl::ParticleSystem* p = particleToEmit.Get();
+    rl::Rigidbody* body = Body();
+    const bool offRoad = surface && surface->surfaceType == SurfaceType::OffRoad && body && body->Velocity().Magnitude() > kOffRoadEffectSpeed;
+    if (!p || !(shouldEmit || offRoad)) {
+        particleDebt_ = 0;
+        thrownLastStep_ = false;
+        return;
+    }
+    const Vector3 ground = body ? body->GetPointVelocity(wheelHit.point) : Vector3{};
+    const Vector3 at = wheelHit.point + wheelHit.normal * kParticleLift;
+    particleDebt_ += dt * (kParticlesPerSecond + kParticlesPerMetre * ground.Magnitude());
+    const int n = int(particleDebt_);
+    particleDebt_ -= float(n);
+    // Spread along the way the wheel went this step, not heaped where it stands.
+    if (n > 0) p->EmitAlong(thrownLastStep_ ? lastThrowPoint_ : at, at, ground * kParticleCarry, n);
+    lastThrowPoint_ = at;
+    thrownLastStep_ = true;
 }
 
 // Soft ground drags the wheel back against its rolling direction, in proportion to its load.
@@ -193,7 +217,7 @@ void Wheels::Emit() {
         if (a) a->volume = skidVolume;
         return;
     }
-    if (rl::ParticleSystem* p = particleToEmit.Get()) p->Emit(1);
+    // The particles themselves are thrown in the physics step (ThrowParticles).
     if (Skidmark* marks = skidmarks.Get()) {
         if (useSkidmarks) {
             rl::Rigidbody* body = Body();

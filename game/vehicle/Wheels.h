@@ -25,6 +25,12 @@ class Wheels : public rl::Component, public WheelEmitter {
 public:
     static constexpr float kOffRoadEffectSpeed = 5;  // m/s above which off-road ground raises effects
     static constexpr float kMarkIntensity = 0.5f;
+    // Particles are thrown per physics step by the ground the tyre covers (and a few a second from a
+    // wheel spinning on the spot), so the dust is the same at any frame rate.
+    static constexpr float kParticlesPerMetre = 2.5f;
+    static constexpr float kParticlesPerSecond = 10;
+    static constexpr float kParticleLift = 0.1f;  // m above the contact point
+    static constexpr float kParticleCarry = 0.15f;  // share of the tyre's ground speed a particle keeps
 
     rl::Ref<SurfaceManager> surfaceManager;
     int currentTexture = -1;                               // terrain layer under the wheel, -1 for none
@@ -72,11 +78,15 @@ private:
     // The surface entries that match the collider under the wheel, cached while it stays the same.
     const std::vector<size_t>& MaterialMatches(rl::Collider* c);
     void ApplyGroundHold();
+    void ThrowParticles(const SurfaceEffects* surface, float dt);
     rl::Rigidbody* Body() const;
     bool grounded_ = false;
     rl::Collider* matchedCollider_ = nullptr;
     size_t matchedListSize_ = 0;
     std::vector<size_t> matches_;
+    float particleDebt_ = 0;         // particles owed, carried over to the next step
+    rl::Vector3 lastThrowPoint_;     // where the last step threw from ...
+    bool thrownLastStep_ = false;    // ... if it did
 };
 
 }  // namespace Pelotan

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsMaterial.h"
@@ -134,6 +136,36 @@ TEST(Surfaces, OffRoadRaisesEffectsOnlyAboveWalkingPace) {
             EXPECT_GT(spray->ParticleCount(), 0);
         }
     }
+}
+
+// Dust is thrown by the ground the tyre covers: as much in one second at 10 frames a second as at 60,
+// and spread along the wheel's way rather than heaped where it stood when a frame was drawn.
+TEST(Surfaces, OffRoadDustIsThrownByTheGroundCoveredAtAnyFrameRate) {
+    struct Thrown {
+        int count;
+        float gap;  // m along the road between neighbouring particles, at most
+    };
+    auto ride = [](double frame) {
+        BikeRig rig("Falcon600", false, [](rl::World& w) { SurfaceScene(w, -1000); });
+        rig.RunSeconds(0.3);
+        rig.SetForwardSpeed(40);
+        auto* spray = rig.controller->coll_rearWheel->Object().GetComponentInChildren<rl::ParticleSystem>();
+        if (!spray) return Thrown{-1, 0};
+        spray->startLifetime = 5;  // none dies within the second counted
+        spray->Stop(true);
+        for (int k = 0; k < int(1 / frame + 0.5); ++k) rig.world->Frame(frame);
+        std::vector<float> z;
+        for (const auto& p : spray->Particles()) z.push_back(p.position.z);
+        std::sort(z.begin(), z.end());
+        float gap = 0;
+        for (size_t i = 1; i < z.size(); ++i) gap = std::max(gap, z[i] - z[i - 1]);
+        return Thrown{spray->ParticleCount(), gap};
+    };
+    const Thrown at60 = ride(1 / 60.0), at10 = ride(1 / 10.0);
+    // About 11 m/s of rolling: 10 + 2.5 a metre a second.
+    EXPECT_NEAR(at60.count, Wheels::kParticlesPerSecond + Wheels::kParticlesPerMetre * 11, 8);
+    EXPECT_NEAR(at10.count, at60.count, 2);
+    EXPECT_LT(at10.gap, 0.6f) << "a frame's dust lies along the metres ridden in it";
 }
 
 TEST(Surfaces, TheHeaviestTerrainLayerWinsAndTheLowerOnATie) {
