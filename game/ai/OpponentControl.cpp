@@ -31,6 +31,9 @@ constexpr float kRespawnIgnoreTime = 3;
 // Easy rides every stretch, bends included, at this share of the wanted speed: the throttle gain
 // and wander alone hardly slow a rider whose laps are set by the bends.
 constexpr float kEasyPace = 0.94f;
+// km/h either side of the wanted speed an on/off throttle swings in; beyond the wider one it brakes.
+constexpr float kOnOffBand = 1.5f;
+constexpr float kOnOffBrakeBand = 4;
 }  // namespace
 
 void OpponentControl::Describe(rl::FieldTable<OpponentControl>& f) {
@@ -107,6 +110,7 @@ void OpponentControl::OnCreate() {
 
 void OpponentControl::OnFirstFrame() {
     SetDifficulty(difficulty);
+    arcadeBike_ = GetComponent<Motorbike_Controller>() != nullptr;
     // A Drift race is scored on slides, not on time.
     if (RaceManager::instance && RaceManager::instance->_raceType == RaceType::Drift) slideBends = true;
     ScheduleRepeating([this] { Sensors(); }, 1, 0.1f);
@@ -224,6 +228,7 @@ void OpponentControl::NavigateAI() {
 
     throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
     throttle = rl::Mathf::Clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f);
+    if (arcadeBike_ && !slideBends) throttle = HoldSpeedOnOff(throttle);
     const float fluctuation = rl::PerlinNoise(float(now * accelerationFluctationRate), randomValue);
     throttle *= (1 - accelerationWander) + fluctuation * accelerationWander;
 
@@ -245,11 +250,25 @@ void OpponentControl::NavigateAI() {
     FeedInput(throttle, throttle, newSteer);
 }
 
+float OpponentControl::HoldSpeedOnOff(float demand) {
+    // The framework's bike pushes its whole boost for any throttle and brakes hard for any brake,
+    // so a demand that only just crosses zero flips it between the two every few steps (a flashing
+    // brake lamp, an engine note that stutters). Near the wanted speed it holds the gas until the
+    // band above, then coasts until the band below; it brakes only beyond the wider band.
+    const float error = requiredSpeed - currentSpeed;
+    if (error >= kOnOffBand) coasting_ = false;
+    else if (error <= -kOnOffBand) coasting_ = true;
+    if (error <= -kOnOffBrakeBand) return demand;
+    return coasting_ ? 0.0f : 1.0f;
+}
+
 float OpponentControl::Balance() {
     const rl::Transform& me = GetTransform();
     lean = me.EulerAngles().z;
     if (lean > 180) lean -= 360;
-    if (leanHold == 0) return 0;
+    // The framework's bike keeps its body upright and turns as its bars point (its chassis leans
+    // only for show): steering to hold a lean it never has would swing it from side to side.
+    if (leanHold == 0 || arcadeBike_) return 0;
     // The lean the bend being steered needs: the curve through the steering point, at this speed.
     const float v = currentSpeed / 3.6f;
     const float reach = std::max(1.0f, std::hypot(steerVector.x, steerVector.z));

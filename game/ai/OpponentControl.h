@@ -128,9 +128,14 @@ private:
     // route line where it is.
     float BendSide(const rl::Transform& aim);
     float LineOffset();
-    // Steering added to hold the bike's lean; also reads the lean.
+    // Steering added to hold the bike's lean (none for the arcade bike); also reads the lean.
     float Balance();
+    // Pedals for the arcade bike near the wanted speed: full gas and coasting in turn, no brake.
+    float HoldSpeedOnOff(float demand);
 
+    // The framework's arcade bike (Motorbike_Controller): upright body, all-or-nothing boost.
+    bool arcadeBike_ = false;
+    bool coasting_ = false;
     BendSpeedPlan plan_;
     const WaypointCircuit* planRoute_ = nullptr;
     SlideRiding slide_;

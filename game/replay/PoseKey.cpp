@@ -97,7 +97,30 @@ int64_t Travel(int v0, int v1, int frames, int64_t stepMicros) {
 }
 }  // namespace
 
-void PoseKey::Write(ByteWriter& w, const PoseKey* previous, int64_t stepMicros) const {
+namespace {
+// The rotation's stored form: which component is left out (the largest) and the other three.
+int Largest(uint64_t bits) { return int((bits >> 45) & 3); }
+int Component(uint64_t bits, int slot) { return int((bits >> (30 - 15 * slot)) & 0x7fff); }
+uint64_t WithComponent(uint64_t bits, int slot, int value) {
+    const int shift = 30 - 15 * slot;
+    return (bits & ~(uint64_t(0x7fff) << shift)) | (uint64_t(value & 0x7fff) << shift);
+}
+// Where a stored component goes next: on from the previous key at the rate it changed between the
+// two keys before (or unchanged when there is no such pair with the same component left out).
+int64_t PredictedComponent(const PoseKey* previous, const PoseKey* beforePrevious, int frame, int slot) {
+    const int64_t last = Component(previous->rotationBits, slot);
+    if (!beforePrevious || Largest(beforePrevious->rotationBits) != Largest(previous->rotationBits)) return last;
+    const int64_t gap = previous->frame - beforePrevious->frame, ahead = frame - previous->frame;
+    if (gap <= 0 || ahead <= 0 || ahead > (1 << 20)) return last;
+    const int64_t change = (last - Component(beforePrevious->rotationBits, slot)) * ahead;
+    const int64_t step = change >= 0 ? (change + gap / 2) / gap : -((-change + gap / 2) / gap);
+    return std::clamp<int64_t>(last + step, 0, 0x7fff);
+}
+// Written in place of the first offset when the largest component changed: the rotation follows whole.
+constexpr int64_t kWholeRotation = 1 << 16;
+}  // namespace
+
+void PoseKey::Write(ByteWriter& w, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros) const {
     w.VarU(uint64_t(previous ? frame - previous->frame : frame));
     for (int i = 0; i < 3; ++i) w.VarI(previous ? int64_t(velocity[i]) - previous->velocity[i] : int64_t(velocity[i]));
     for (int i = 0; i < 3; ++i) w.VarI(previous ? int64_t(spin[i]) - previous->spin[i] : int64_t(spin[i]));
@@ -105,10 +128,16 @@ void PoseKey::Write(ByteWriter& w, const PoseKey* previous, int64_t stepMicros) 
         const int64_t predicted = previous ? previous->mm[i] + Travel(previous->velocity[i], velocity[i], frame - previous->frame, stepMicros) : 0;
         w.VarI(int64_t(mm[i]) - predicted);
     }
+    if (previous && Largest(previous->rotationBits) == Largest(rotationBits)) {
+        for (int slot = 0; slot < 3; ++slot)
+            w.VarI(Component(rotationBits, slot) - PredictedComponent(previous, beforePrevious, frame, slot));
+        return;
+    }
+    if (previous) w.VarI(kWholeRotation);
     for (int b = 0; b < 6; ++b) w.U8(uint8_t(rotationBits >> (8 * b)));
 }
 
-PoseKey PoseKey::Read(ByteReader& r, const PoseKey* previous, int64_t stepMicros, int format) {
+PoseKey PoseKey::Read(ByteReader& r, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros, int format) {
     PoseKey k;
     uint64_t f = r.VarU();
     k.frame = int(std::min<int64_t>(int64_t(std::min<uint64_t>(f, uint64_t(INT32_MAX))) + (previous ? previous->frame : 0), INT32_MAX));
@@ -126,8 +155,18 @@ PoseKey PoseKey::Read(ByteReader& r, const PoseKey* previous, int64_t stepMicros
         const int frames = previous ? k.frame - previous->frame : 0;
         for (int i = 0; i < 3; ++i)
             k.mm[i] = clamp32(r.VarI() + (previous ? previous->mm[i] + Travel(previous->velocity[i], k.velocity[i], frames, stepMicros) : 0));
-        k.rotationBits = 0;
-        for (int b = 0; b < 6; ++b) k.rotationBits |= uint64_t(r.U8()) << (8 * b);
+        const int64_t first = format >= 3 && previous ? r.VarI() : kWholeRotation;
+        if (first != kWholeRotation) {
+            k.rotationBits = previous->rotationBits;
+            for (int slot = 0; slot < 3; ++slot) {
+                const int64_t offset = slot == 0 ? first : r.VarI();
+                k.rotationBits = WithComponent(k.rotationBits, slot,
+                                               int(std::clamp<int64_t>(PredictedComponent(previous, beforePrevious, k.frame, slot) + offset, 0, 0x7fff)));
+            }
+        } else {
+            k.rotationBits = 0;
+            for (int b = 0; b < 6; ++b) k.rotationBits |= uint64_t(r.U8()) << (8 * b);
+        }
     }
     k.rotationBits &= (1ull << 47) - 1;
     k.Decode();

@@ -27,14 +27,16 @@ struct PoseKey {
 
     static PoseKey From(int frame, const rl::Vector3& position, const rl::Quaternion& rotation, const rl::Vector3& velocity,
                         const rl::Vector3& angularVelocity);
-    // Against the previous key of the same chunk; absolute for a chunk's first key. Format 2 (what
-    // Write writes): velocity and spin as changes, the position as its offset from where the two
-    // keys' mean velocity over the frames between them leads (a few centimetres, mostly one byte
-    // per axis). Format 1 (older stored ghosts): position changes and plain velocity and spin.
-    // stepMicros: the recording's physics step in microseconds.
-    void Write(ByteWriter& w, const PoseKey* previous, int64_t stepMicros) const;
-    static PoseKey Read(ByteReader& r, const PoseKey* previous, int64_t stepMicros, int format);
-    static constexpr int kFormat = 2;
+    // Against the previous key of the same chunk (and the one before it); absolute for a chunk's
+    // first key. Format 3 (what Write writes): velocity and spin as changes, the position as its
+    // offset from where the two keys' mean velocity over the frames between them leads (a few
+    // centimetres, mostly one byte per axis), the rotation's stored components as their offset from
+    // where the turn between the two keys before leads (in integers, so every reader predicts the
+    // same). Format 2: the same with the rotation whole; format 1 (older stored ghosts): position
+    // changes and plain velocity and spin. stepMicros: the recording's physics step in microseconds.
+    void Write(ByteWriter& w, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros) const;
+    static PoseKey Read(ByteReader& r, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros, int format);
+    static constexpr int kFormat = 3;
 
 private:
     void Decode();

@@ -12,8 +12,11 @@ constexpr int kKeysPerChunk = 128;
 constexpr int kEventsPerChunk = 256;
 constexpr size_t kKeyChunkReserve = kKeysPerChunk * 26;
 constexpr size_t kEventChunkReserve = kEventsPerChunk * 4;
-// 3: keys of form 2 and the engine; 2: the same without the engine; 1: the older key form. All read.
-constexpr uint8_t kFormatVersion = 3;
+// 4: keys of form 3 and the engine; 3: keys of form 2 and the engine; 2: the same without the
+// engine; 1: the oldest key form. All read.
+constexpr uint8_t kFormatVersion = 4;
+int KeyFormatOf(int version) { return version <= 2 ? version : version == 3 ? 2 : 3; }
+uint8_t VersionOf(int keyFormat, bool engine) { return uint8_t(!engine ? keyFormat : keyFormat == 2 ? 3 : kFormatVersion); }
 constexpr char kMagic[4] = {'R', 'L', 'T', 'K'};
 // An input value moves this many 127ths, and at most every few frames, before a drift is stored;
 // throttle and brake going to or from zero (the bike physics and the brake light tell those apart)
@@ -181,7 +184,7 @@ void StateTrack::EmitKey(const PoseKey& key) {
         // A chunk starts with the key the previous one ended on, so no segment spans two chunks
         // and any chunk decodes on its own.
         if (continued) {
-            lastKey_.Write(w, nullptr, StepMicros());
+            lastKey_.Write(w, nullptr, nullptr, StepMicros());
             c.firstFrame = lastKey_.frame;
             c.count = 1;
         } else {
@@ -190,9 +193,10 @@ void StateTrack::EmitKey(const PoseKey& key) {
     }
     Chunk& c = keyChunks_.back();
     ByteWriter w{c.bytes};
-    key.Write(w, c.count > 0 ? &lastKey_ : nullptr, StepMicros());
+    key.Write(w, c.count > 0 ? &lastKey_ : nullptr, c.count > 1 ? &keyBeforeLast_ : nullptr, StepMicros());
     ++c.count;
     c.lastFrame = key.frame;
+    keyBeforeLast_ = lastKey_;
     lastKey_ = key;
     hasKey_ = true;
     ++keys_;
@@ -235,7 +239,7 @@ bool StateTrack::DecodeKeys(const Chunk& c, std::vector<PoseKey>& out, int64_t s
     out.clear();
     ByteReader r{c.bytes.data(), c.bytes.data() + c.bytes.size()};
     for (int i = 0; i < c.count; ++i) {
-        PoseKey k = PoseKey::Read(r, out.empty() ? nullptr : &out.back(), stepMicros, format);
+        PoseKey k = PoseKey::Read(r, out.empty() ? nullptr : &out.back(), out.size() > 1 ? &out[out.size() - 2] : nullptr, stepMicros, format);
         if (!r.ok || (!out.empty() && k.frame <= out.back().frame)) return false;
         out.push_back(k);
     }
@@ -325,7 +329,7 @@ std::vector<uint8_t> StateTrack::Serialize() const {
     std::vector<uint8_t> out;
     ByteWriter w{out};
     for (char m : kMagic) w.U8(uint8_t(m));
-    w.U8(hasEngine_ ? kFormatVersion : uint8_t(keyFormat_));
+    w.U8(VersionOf(keyFormat_, hasEngine_));
     uint32_t stepBits;
     std::memcpy(&stepBits, &step_, 4);
     for (int b = 0; b < 4; ++b) w.U8(uint8_t(stepBits >> (8 * b)));
@@ -379,7 +383,7 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
     }
     auto track = std::make_shared<StateTrack>(step);
     track->frames_ = int(frames);
-    track->keyFormat_ = std::min<int>(version, PoseKey::kFormat);
+    track->keyFormat_ = KeyFormatOf(version);
     track->hasEngine_ = version >= 3;
     for (std::vector<Chunk>* list : {&track->keyChunks_, &track->inputChunks_}) {
         uint64_t n = r.VarU();

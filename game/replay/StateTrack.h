@@ -20,8 +20,8 @@ namespace Pelotan {
 class StateTrack {
 public:
     struct Settings {
-        float positionTolerance = 0.015f;    // m
-        float rotationTolerance = 0.75f;     // degrees
+        float positionTolerance = 0.018f;    // m
+        float rotationTolerance = 0.9f;      // degrees
         int maxKeyGap = 50;                  // frames; bounds the recorder's work per step
         size_t maxBytes = size_t(64) << 20;  // a longer recording stops growing (Append returns false)
     };
@@ -101,6 +101,7 @@ private:
     std::vector<Chunk> keyChunks_;
     std::vector<Chunk> inputChunks_;
     PoseKey lastKey_;
+    PoseKey keyBeforeLast_;  // the key before lastKey_ in the same chunk (when it has one)
     bool hasKey_ = false;
     Inputs lastInputs_;
     InputEvent lastEvent_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 #include "game/vehicle/BikeController.h"
+#include "game/vehicle/controlHub.h"
 #include "tests/support/FixtureTrack.h"
 #include "tests/support/PrefsSandbox.h"
 #include "tests/support/RideTrack.h"
@@ -149,4 +151,69 @@ TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
                 double(average(AiDifficulty::Meduim)), double(average(AiDifficulty::Hard)));
     EXPECT_GT(average(AiDifficulty::Hard), 0);
     EXPECT_LT(average(AiDifficulty::Hard), average(AiDifficulty::Easy));
+}
+
+// The framework's arcade bike turns as its bars point and pushes its whole boost for any throttle.
+// Ridden by the driver once round the stadium it must neither weave (steering to hold a lean its
+// upright body never has swung it from side to side four times a second) nor pump the pedals
+// (gas and brake in turn every few steps around the wanted speed).
+TEST(AiRace, TheArcadeBikeRidesWithoutWeavingOrPumpingThePedals) {
+    rl::RegisterEngineComponents();
+    RegisterGameComponents();
+    for (const double fps : {50.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        rl::Random::Seed(20261225);
+        rl::test::PrefsSandbox store;
+        rl::test::FixtureTrack::Options options;
+        options.nodes = 24;
+        options.gridSlots = 1;
+        options.opponentTemplates = 0;
+        rl::test::FixtureTrack t(options);
+        rl::test::RideTrack ride;
+        ride.Dress(t);
+        SceneObject* bike = rl::test::RideTrack::Bike(t, "OpponentVehicles/Sparrow300");
+        ASSERT_NE(bike, nullptr);
+        bike->GetComponent<OpponentControl>()->difficulty = AiDifficulty::Hard;
+        t.race->loadRacePreferences = false;
+        t.race->playerCar = bike;
+        t.race->opponentCars.clear();
+        t.race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
+        t.race->playerStartRank = 1;
+        t.race->aiDifficulty = AiDifficulty::Custom;
+        t.race->totalRacers = 1;
+        t.race->totalLaps = 2;  // the first crossing of the line starts the first lap
+        t.race->countdownDelay = 0;
+        t.race->countdownFrom = 0;
+        t.StartAndSpawn();
+        ASSERT_EQ(t.Racers().size(), 1u);
+        SceneObject* racer = t.Racers()[0];
+        auto* hub = racer->GetComponent<controlHub>();
+        auto* stats = racer->GetComponent<Statistics>();
+        ASSERT_TRUE(hub && stats);
+
+        int frames = 0, steerSwings = 0, pedalSwitches = 0, steerSide = 0, pedal = 0;
+        float fastest = 0;
+        auto watch = [&] {
+            if (!t.race->raceStarted || hub->currentSpeed < 30) return stats->finishedRace;
+            ++frames;
+            fastest = std::max(fastest, hub->currentSpeed);
+            // A swing: the bars from one side to the other, past a small dead band.
+            const int side = hub->Horizontal > 0.05f ? 1 : hub->Horizontal < -0.05f ? -1 : steerSide;
+            if (steerSide != 0 && side != steerSide) ++steerSwings;
+            steerSide = side;
+            const int now = hub->gas > 0 ? 1 : hub->thang > 0 ? -1 : 0;
+            if (now != pedal) ++pedalSwitches;
+            pedal = now;
+            return stats->finishedRace;
+        };
+        EXPECT_TRUE(t.RunUntil(watch, 120, 1.0 / fps));
+        const double seconds = frames / fps;
+        std::printf("arcade bike at %.0f fps: %.1f s above 30 km/h, top %.0f km/h, %d steering swings, %d pedal switches\n", fps, seconds,
+                    double(fastest), steerSwings, pedalSwitches);
+        ASSERT_GT(seconds, 10.0);
+        EXPECT_GT(fastest, 80.0f);
+        // Without these fixes: 1.6 swings and 9 pedal switches a second.
+        EXPECT_LT(steerSwings / seconds, 0.5);
+        EXPECT_LT(pedalSwitches / seconds, 3.0);
+    }
 }

@@ -84,7 +84,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class StateTrackMotion : public ::testing::TestWithParam<Case> {};
 
-// Every frame comes back within the recorder's tolerance (1.5 cm, 0.75 degree) plus the quantisation.
+// Every frame comes back within the recorder's tolerance (1.8 cm, 0.9 degree) plus the quantisation.
 TEST_P(StateTrackMotion, EveryFrameComesBackWithinTolerance) {
     const Case& c = GetParam();
     StateTrack track(kStep);
@@ -98,8 +98,9 @@ TEST_P(StateTrackMotion, EveryFrameComesBackWithinTolerance) {
         worstPosition = std::max(worstPosition, (back.Position - truth.Position).Magnitude());
         worstAngle = std::max(worstAngle, AngleDegrees(back.Rotation, truth.Rotation));
     }
-    EXPECT_LE(worstPosition, 0.0155f) << c.name;
-    EXPECT_LE(worstAngle, 0.76f) << c.name;
+    const StateTrack::Settings tolerance;
+    EXPECT_LE(worstPosition, tolerance.positionTolerance + 0.0005f) << c.name;
+    EXPECT_LE(worstAngle, tolerance.rotationTolerance + 0.01f) << c.name;
     // Jumping about gives the same frames as reading in order.
     for (int i = 0; i < c.frames; i += 7) {
         VehicleState a = track.Sample(i);
@@ -312,28 +313,47 @@ TEST(StateTrack, DroppingTheOldestPartKeepsTheRestExactly) {
 
 }  // namespace
 
-// A recording stored by the earlier form of the keys (a ghost saved before the current one) still
-// reads back: 200 frames of the slalom, within the recorder's tolerance; it is never added to.
-TEST(StateTrack, AnOlderStoredFormStillReads) {
-    const std::string hex =
-        "524c544b010ad7a33cc8010100c70107ad010000e80700ffbf91e6ff6fb80b00008403b5ff000005ff26a0e402009855bb31"
-        "c8e2c66fb80b00007801f2ff37ff94ff21b0b50200db05b232781c4370b80b000023feeaff46ff89002ae0890300c166d7c3"
-        "9fd9dc6fb80b000098fcb9ff3300f40024c0d10200fb433f4f65dedc6fb80b000028fffbffd9003f0021b0b50200a2167dcb"
-        "81244a70b80b00006402dcff9e0052ff11b09f0100ee27d0c442262b70b80b00005803bcff400010ff010000010500074000"
-        "000438fd49";
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    ASSERT_EQ(bytes[4], 1) << "the fixture is of the older form";
-    std::string error;
-    auto old = StateTrack::Deserialize(bytes, error);
-    ASSERT_TRUE(old) << error;
-    ASSERT_EQ(old->FrameCount(), 200);
-    for (int i = 0; i < 200; ++i) {
-        const VehicleState truth = Slalom(i), back = old->Sample(i);
-        EXPECT_LT((back.Position - truth.Position).Magnitude(), 0.0165f) << i;
-        EXPECT_LT(AngleDegrees(back.Rotation, truth.Rotation), 0.76f) << i;
-        EXPECT_EQ(back.Gear, 0) << "no engine in the older form: the replay derives it";
+// Recordings stored by earlier forms (ghosts saved by older versions of the game) still read back:
+// 200 frames of the slalom, within the tolerance they were recorded with (1.5 cm, 0.75 degree,
+// 400 rpm); they are never added to and are written back in their own form. Form 1: the oldest
+// keys, no engine; form 3: whole rotations in the keys, with the engine (gear 2 to frame 119, then 3).
+TEST(StateTrack, OlderStoredFormsStillRead) {
+    const struct {
+        int version;
+        const char* hex;
+    } forms[] = {
+        {1, "524c544b010ad7a33cc8010100c70107ad010000e80700ffbf91e6ff6fb80b00008403b5ff000005ff26a0e402009855bb31"
+            "c8e2c66fb80b00007801f2ff37ff94ff21b0b50200db05b232781c4370b80b000023feeaff46ff89002ae0890300c166d7c3"
+            "9fd9dc6fb80b000098fcb9ff3300f40024c0d10200fb433f4f65dedc6fb80b000028fffbffd9003f0021b0b50200a2167dcb"
+            "81244a70b80b00006402dcff9e0052ff11b09f0100ee27d0c442262b70b80b00005803bcff400010ff010000010500074000"
+            "000438fd49"},
+        {3,
+            "524c544b030ad7a33cc8010100c701078a0100f02e00880e950100f50300e80700ffbf91e6ff6f26000097087a91039e0200"
+            "00b809bb31c8e2c66f210000a90d0f1eea03000041b232781c43702a0000950661da03d6010000ff0dd7c39fd9dc6f240000"
+            "a00a8401cc02e9020000e3063f4f65dedc6f210000f80c3d75d9030000ee017dcb81244a70110000e8033fbb018301000070"
+            "d0c442262b70010000010500074000000100c70105110002d804c801ac0226380303ff019e015001b37762"},
+    };
+    for (const auto& form : forms) {
+        const std::string hex = form.hex;
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        ASSERT_EQ(bytes[4], form.version) << "the fixture is of the older form";
+        std::string error;
+        auto old = StateTrack::Deserialize(bytes, error);
+        ASSERT_TRUE(old) << form.version << ": " << error;
+        ASSERT_EQ(old->FrameCount(), 200);
+        for (int i = 0; i < 200; ++i) {
+            const VehicleState truth = Slalom(i), back = old->Sample(i);
+            EXPECT_LT((back.Position - truth.Position).Magnitude(), 0.0165f) << form.version << " " << i;
+            EXPECT_LT(AngleDegrees(back.Rotation, truth.Rotation), 0.76f) << form.version << " " << i;
+            if (form.version == 1) {
+                EXPECT_EQ(back.Gear, 0) << "no engine in the oldest form: the replay derives it";
+            } else {
+                EXPECT_EQ(back.Gear, i < 120 ? 2 : 3) << i;
+                EXPECT_NEAR(back.EngineRPM, i < 120 ? 6000 + 30 * i : 7000 + 10 * (i - 120), 420) << i;
+            }
+        }
+        EXPECT_FALSE(old->Append(Slalom(200)));
+        EXPECT_EQ(old->Serialize(), bytes) << form.version << ": written back in its own form";
     }
-    EXPECT_FALSE(old->Append(Slalom(200)));
-    EXPECT_EQ(old->Serialize(), bytes) << "written back in its own form";
 }
