@@ -46,10 +46,13 @@ float BendSpeedPlan::SpeedAt(float distance, float grip, float brake, float reac
     if (curvature_.empty() || !(grip > 0)) return INFINITY;
     float best = INFINITY;
     for (float ahead = 0; ahead <= reach; ahead += kSpacing) {
+        const float room = 2 * brake * ahead;  // speed squared braking sheds on the way there
+        // Each later bend's bound is at least its room, which only grows: none can lower the best.
+        if (brake >= 0 && room >= best) break;
         const float k = CurvatureAt(distance + ahead);
         if (k < 1e-5f) continue;
         const float corner = grip / k;  // speed squared the bend allows
-        best = std::min(best, corner + 2 * brake * ahead);
+        best = std::min(best, corner + room);
     }
     return std::sqrt(best);
 }

@@ -212,7 +212,7 @@ void OpponentControl::NavigateAI() {
     const double now = GetTime().Now();
 
     aproachingAngle = rl::Vector3::Angle(aim.Forward(), me.Forward());
-    const rl::Rigidbody* body = GetComponent<rl::Rigidbody>();
+    const rl::Rigidbody* body = body_.Get(Object());
     const rl::Vector3 spin = body ? body->AngularVelocity() : rl::Vector3{};
     spinningAngle = (spinYawOnly ? std::abs(spin.y) : spin.Magnitude()) * cautionAmount;
     cautionRequired = rl::Mathf::Clamp(std::max(spinningAngle, aproachingAngle) / cautionAngle, 0.0f, 1.0f);
@@ -281,7 +281,7 @@ float OpponentControl::Balance() {
 }
 
 float OpponentControl::LineOffset() {
-    auto* progress = GetComponent<ProgressTracker>();
+    auto* progress = progress_.Get(Object());
     WaypointCircuit* route = progress ? progress->circuit.Get() : nullptr;
     if (!route) return 0;
     const RoutePoint here = route->GetRoutePoint(float(progress->progressDistance));
@@ -290,7 +290,7 @@ float OpponentControl::LineOffset() {
 }
 
 float OpponentControl::BendSide(const rl::Transform& aim) {
-    auto* progress = GetComponent<ProgressTracker>();
+    auto* progress = progress_.Get(Object());
     WaypointCircuit* route = progress ? progress->circuit.Get() : nullptr;
     if (!route) return 0;
     const rl::Vector3 ahead = route->GetRoutePoint(float(progress->progressDistance) + SlideRiding::kLookAhead).direction;
@@ -302,7 +302,7 @@ float OpponentControl::BendSide(const rl::Transform& aim) {
 float OpponentControl::BendLimit() {
     bendSpeed = 0;
     if (!(bendGrip > 0) || !(bendBrake > 0)) return INFINITY;
-    auto* progress = GetComponent<ProgressTracker>();
+    auto* progress = progress_.Get(Object());
     WaypointCircuit* route = progress ? progress->circuit.Get() : nullptr;
     if (!route) return INFINITY;
     if (route != planRoute_) {
@@ -327,7 +327,7 @@ void OpponentControl::FeedInput(float motor, float brake, float steer) {
         brake = -rl::Mathf::Clamp(brake, -1.0f, 0.0f);
     }
     // A framework-driven bike takes the three inputs directly (its hub link would pass the same on).
-    if (auto* bike = GetComponent<Motorbike_Controller>()) {
+    if (auto* bike = bike_.Get(Object())) {
         bike->motorInput = motor;
         bike->brakeInput = brake;
         bike->steerInput = rl::Mathf::Clamp(steer + 2 * avoidanceSteer, -1.0f, 1.0f);

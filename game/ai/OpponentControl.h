@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/CachedComponent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -8,11 +9,17 @@
 #include "game/ai/BendSpeedPlan.h"
 #include "game/ai/SlideRiding.h"
 
+namespace rl {
+class Rigidbody;
+}
+
 namespace Pelotan {
 
 class Statistics;
 class controlHub;
 class WaypointCircuit;
+class ProgressTracker;
+class Motorbike_Controller;
 
 // The computer racer's driver: steers at the route target with a wandering side offset, slows for
 // bends and spins, feels ahead and aside with rays, overtakes, backs off when stuck, asks for a
@@ -138,6 +145,10 @@ private:
     bool coasting_ = false;
     BendSpeedPlan plan_;
     const WaypointCircuit* planRoute_ = nullptr;
+    // Looked up every physics step, so found once.
+    rl::CachedComponent<rl::Rigidbody> body_;
+    rl::CachedComponent<ProgressTracker> progress_;
+    rl::CachedComponent<Motorbike_Controller> bike_;
     SlideRiding slide_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -82,4 +83,28 @@ TEST(BendSpeedPlan, BendsSetTheirSpeedAndTheStraightBeforeThemIsBrakedDownInTime
     // No bend within reach: no limit.
     EXPECT_FALSE(std::isfinite(plan.SpeedAt(20, grip, brake, 100))) << "the next bend is 180 m away";
     EXPECT_FALSE(std::isfinite(plan.SpeedAt(20, 0, brake, 100))) << "no grip given: no plan";
+}
+
+TEST(BendSpeedPlan, StoppingTheLookAheadEarlyGivesWhatTheFullLookAheadGives) {
+    // The look-ahead stops once braking room alone exceeds the best bound found: the answer must be
+    // the very float the whole reach gives, at every place, for any grip, brake and reach.
+    Stadium s;
+    BendSpeedPlan plan;
+    plan.Build(*s.circuit);
+    auto full = [&](float distance, float grip, float brake, float reach) {
+        float best = INFINITY;
+        for (float ahead = 0; ahead <= reach; ahead += BendSpeedPlan::kSpacing) {
+            const float k = plan.CurvatureAt(distance + ahead);
+            if (k < 1e-5f) continue;
+            best = std::min(best, grip / k + 2 * brake * ahead);
+        }
+        return std::sqrt(best);
+    };
+    const struct { float grip, brake, reach; } cases[] = {{4, 6, 300}, {9.5f, 0.3f, 600}, {2, 25, 20}, {4, 0, 300}, {7, 6, 0}};
+    for (const auto& c : cases)
+        for (float d = -40; d < 2 * plan.Length(); d += 3.7f) {
+            const float want = full(d, c.grip, c.brake, c.reach), got = plan.SpeedAt(d, c.grip, c.brake, c.reach);
+            if (std::isinf(want)) EXPECT_TRUE(std::isinf(got)) << d;
+            else EXPECT_EQ(got, want) << "at " << d << " grip " << c.grip << " brake " << c.brake << " reach " << c.reach;
+        }
 }
