@@ -53,6 +53,7 @@ struct RayFilter {
     bool skipContaining = true;
     const btCollisionObject* ignore = nullptr;
     const Transform* skipped = nullptr;  // colliders in this hierarchy are passed over
+    bool staticOnly = false;             // colliders of rigidbodies are passed over
 };
 bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, const RayFilter& filter,
              RaycastHit& hit);

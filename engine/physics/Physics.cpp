@@ -30,6 +30,12 @@ bool Physics::RaycastOutside(const Transform& skipped, const Vector3& origin, co
     return w && w->RaycastOutside(skipped, origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
+bool Physics::RaycastStatic(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = Current();
+    return w && w->RaycastStatic(skipped, origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
                                             QueryTriggerInteraction triggers) {
     PhysicsWorld* w = Current();

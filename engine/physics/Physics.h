@@ -36,6 +36,11 @@ public:
     static bool RaycastOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                                float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Nearest hit along the ray on a collider without a rigidbody, outside the hierarchy of `skipped`:
+    // the first such hit of RaycastAll (the ground under a vehicle, not the vehicles).
+    static bool RaycastStatic(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                                               uint32_t layerMask = DefaultRaycastLayers,

@@ -21,7 +21,7 @@ constexpr float kLongestRay = 100000;  // beyond any track; keeps Bullet's float
 bool ObjectMayPass(const btCollisionObject* o, const RayFilter& f) {
     if (!o || o == f.ignore) return false;
     if (Rigidbody* rb = BodyOf(o))
-        return (rb->State().layerUnion & f.layerMask) != 0 && !(f.skipped && rb->GetTransform().IsChildOf(*f.skipped));
+        return !f.staticOnly && (rb->State().layerUnion & f.layerMask) != 0 && !(f.skipped && rb->GetTransform().IsChildOf(*f.skipped));
     if (Collider* c = ColliderOf(o, -1)) {
         const ColliderState& cs = c->State();
         return ((1u << cs.layer) & f.layerMask) && (f.hitTriggers || !cs.trigger);
@@ -34,6 +34,7 @@ bool ColliderPasses(const Collider* c, const RayFilter& f, const Vector3& origin
     const ColliderState& cs = c->State();
     if (!((1u << cs.layer) & f.layerMask)) return false;
     if (cs.trigger && !f.hitTriggers) return false;
+    if (f.staticOnly && cs.body) return false;
     if (f.skipped && c->GetTransform().IsChildOf(*f.skipped)) return false;
     return !(f.skipContaining && c->Contains(origin));
 }
@@ -303,6 +304,21 @@ bool PhysicsWorld::RaycastOutside(const Transform& skipped, const Vector3& origi
     // wheel probes that do.
     RayCollector cb;
     cb.filter.skipped = &skipped;
+    CastUnmemoised(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
+    if (!cb.found) return false;
+    hit = cb.nearest;
+    return true;
+}
+
+bool PhysicsWorld::RaycastStatic(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    Vector3 dir;
+    float length;
+    if (!PrepareRay(direction, maxDistance, dir, length)) return false;
+    SyncForQueries();
+    RayCollector cb;
+    cb.filter.skipped = &skipped;
+    cb.filter.staticOnly = true;
     CastUnmemoised(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
     if (!cb.found) return false;
     hit = cb.nearest;

@@ -60,15 +60,11 @@ void PlayerCamera::KeepAboveGround(rl::Vector3& position) const {
     const float top = std::max(position.y, bike.Position().y + lookAtHeight) + kProbeAbove;
     const rl::Vector3 origin{position.x, top, position.z};
     const float reach = top - position.y + kGroundClearance;
-    for (const rl::RaycastHit& hit : rl::Physics::RaycastAll(origin, rl::Vector3::Down(), reach, rl::Physics::DefaultRaycastLayers,
-                                                             rl::QueryTriggerInteraction::Ignore)) {
-        rl::SceneObject* hitObject = hit.object.Get();
-        // The bike itself (and anything riding on it) is not ground.
-        if (hitObject && (hitObject == target.Get() || hitObject->transform.IsChildOf(bike))) continue;
-        if (hit.rigidbody) continue;  // other racers are not ground either
+    // The bike itself (and anything riding on it) is not ground, nor are other racers (bodies).
+    rl::RaycastHit hit;
+    if (rl::Physics::RaycastStatic(bike, origin, rl::Vector3::Down(), hit, reach, rl::Physics::DefaultRaycastLayers,
+                                   rl::QueryTriggerInteraction::Ignore))
         position.y = std::max(position.y, hit.point.y + kGroundClearance);
-        return;
-    }
 }
 
 void PlayerCamera::FixedCamera() {

@@ -196,6 +196,37 @@ TEST_F(QueryTest, RaycastOutsideAHierarchyFindsWhatRaycastAllFindsFirstOutsideIt
         EXPECT_EQ(hit.distance, want.distance) << c.what;
         EXPECT_EQ(hit.point, want.point) << c.what;
     }
+
+    // Ground only: bodies are passed over too, and so is a static hierarchy that is skipped.
+    SceneObject* pole = world.CreateObject("pole");
+    pole->transform.SetPosition({0, 0, 9});
+    pole->AddComponent<BoxCollider>();
+    SceneObject* flag = world.CreateObject("flag", &pole->transform);
+    flag->transform.SetLocalPosition({0, 0, 1});
+    flag->AddComponent<BoxCollider>();
+    Steps(1);
+    auto firstGround = [](const Transform& skipped, Vector3 from, float length) {
+        for (const RaycastHit& h : Physics::RaycastAll(from, {0, 0, 1}, length))
+            if (!h.object->transform.IsChildOf(skipped) && !h.rigidbody) return h;
+        return RaycastHit{};
+    };
+    const Case ground[] = {
+        {"past its own body and the other bike", &own->transform, {0, 0, -2}, 50, "pole"},
+        {"past the other bike from inside its reach", &other->transform, {0, 0, 5}, 50, "pole"},
+        {"a skipped static hierarchy", &pole->transform, {0, 0, -2}, 50, "wall"},
+        {"short of the ground", &own->transform, {0, 0, -2}, 9, nullptr},
+    };
+    for (const Case& c : ground) {
+        RaycastHit hit;
+        bool found = Physics::RaycastStatic(*c.skipped, c.from, {0, 0, 1}, hit, c.length);
+        RaycastHit want = firstGround(*c.skipped, c.from, c.length);
+        ASSERT_EQ(found, c.want != nullptr) << c.what;
+        ASSERT_EQ(want.object.Get() != nullptr, found) << c.what;
+        if (!found) continue;
+        EXPECT_EQ(hit.object->Name(), c.want) << c.what;
+        EXPECT_EQ(hit.distance, want.distance) << c.what;
+        EXPECT_EQ(hit.point, want.point) << c.what;
+    }
 }
 
 TEST_F(QueryTest, SphereCastAndOverlapSphereFindNearbyColliders) {
