@@ -121,8 +121,11 @@ std::string RaceUI::GetBestLapTime() const {
 Statistics* RaceUI::RankedRacer(int k) const {
     RankManager* ranks = RankManager::instance;
     if (!ranks || k >= ranks->totalRacers || size_t(k) >= ranks->racerRanks.size()) return nullptr;
-    rl::SceneObject* racer = ranks->racerRanks[size_t(k)].racer.Get();
-    return racer ? racer->GetComponent<Statistics>() : nullptr;
+    const Ranker& record = ranks->racerRanks[size_t(k)];
+    rl::SceneObject* racer = record.racer.Get();
+    if (!racer) return nullptr;
+    if (Statistics* s = record.stats.Get(); s && &s->Object() == racer) return s;
+    return racer->GetComponent<Statistics>();
 }
 
 std::string RaceUI::TableName(int k, const Statistics& racer) const {

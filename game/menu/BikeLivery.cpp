@@ -20,7 +20,7 @@ void BikeLivery::Describe(rl::FieldTable<BikeLivery>& f) {
 
 void BikeLivery::OnUpdate() {
     // The player's bike is spawned by the race's first frame and again after a restart: dress each once.
-    rl::SceneObject* player = GetWorld().FindWithTag("Player");
+    rl::SceneObject* player = player_.Get(GetWorld());
     if (!player || player == dressed_.Get()) return;
     dressed_.Reset(player);
     Dress(*player);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/TaggedObject.h"
 #include "engine/core/Field.h"
 #include "engine/math/Color.h"
 
@@ -35,6 +36,7 @@ public:
 
 private:
     rl::Ref<rl::SceneObject> dressed_;
+    rl::TaggedObject player_{"Player"};
 };
 
 }  // namespace Pelotan

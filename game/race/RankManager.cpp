@@ -81,9 +81,12 @@ void RankManager::SortRacers() {
     for (size_t i = 0; i < count; ++i) {
         ProgressTracker* tracker = racerStats[i].Get();
         if (!tracker) continue;
-        Statistics* stats = tracker->GetComponent<Statistics>();
+        // The tracker keeps its racer's statistics (found on creation); look only when it has none.
+        Statistics* stats = tracker->_statistics.Get();
+        if (!stats) stats = tracker->GetComponent<Statistics>();
         Ranker& record = racerRanks[i];
         record.racer = &tracker->Object();
+        record.stats = stats;
         // A racer stopped without crossing the line (for a replay) still counts as finished.
         if (stats && stats->finishedRace && FinishOrder(tracker->Object()) == 0) finishers_.emplace_back(&tracker->Object());
         record.finishOrder = FinishOrder(tracker->Object());

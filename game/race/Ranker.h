@@ -5,9 +5,12 @@
 
 namespace Pelotan {
 
+class Statistics;
+
 // One ranking record: a racer and the values it is sorted by.
 struct Ranker {
     rl::Ref<rl::SceneObject> racer;
+    rl::Ref<Statistics> stats;  // the racer's statistics, kept with it for per-frame readers
     float raceCompletion = 0;  // completion minus the rank tie-break term
     float speedRecord = 0;
     int finishOrder = 0;  // 1 for the first racer over the line, ...; 0 while still out

@@ -35,7 +35,32 @@ void Wheels::Describe(rl::FieldTable<Wheels>& f) {
 
 rl::Rigidbody* Wheels::Body() const {
     rl::WheelCollider* w = wheelCollider.Get();
-    return w ? w->AttachedRigidbody() : nullptr;
+    if (!w) return nullptr;
+    // The one found is still the answer while it is enabled and the wheel hangs under it through the
+    // same objects with the same components (a nearer body would have to be added to one of them).
+    if (rl::Rigidbody* rb = body_.Get(); rb && bodyFor_ == w && rb->Enabled() && ChainHolds(*w, *rb)) return rb;
+    rl::Rigidbody* rb = w->AttachedRigidbody();
+    body_.Reset(rb);
+    bodyFor_ = w;
+    bodyChain_.clear();
+    if (!rb) return nullptr;
+    for (const rl::Transform* t = &w->GetTransform(); t && &t->Object() != &rb->Object(); t = t->Parent()) {
+        if (t->Object().GetComponent<rl::Rigidbody>()) {  // a disabled body below may come on: never kept
+            body_.Reset();
+            break;
+        }
+        bodyChain_.emplace_back(&t->Object(), t->Object().Components().size());
+    }
+    return rb;
+}
+
+bool Wheels::ChainHolds(const rl::WheelCollider& w, const rl::Rigidbody& rb) const {
+    const rl::Transform* t = &w.GetTransform();
+    for (const auto& [object, count] : bodyChain_) {
+        if (!t || &t->Object() != object || object->Components().size() != count) return false;
+        t = t->Parent();
+    }
+    return t && &t->Object() == &rb.Object();
 }
 
 void Wheels::OnFirstFrame() {

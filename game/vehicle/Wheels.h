@@ -79,7 +79,13 @@ private:
     const std::vector<size_t>& MaterialMatches(rl::Collider* c);
     void ApplyGroundHold();
     void ThrowParticles(const SurfaceEffects* surface, float dt);
+    // The wheel collider's attached body, found again only when it or the objects between may have
+    // changed (read every step and frame).
     rl::Rigidbody* Body() const;
+    bool ChainHolds(const rl::WheelCollider& w, const rl::Rigidbody& rb) const;
+    mutable rl::Ref<rl::Rigidbody> body_;
+    mutable const rl::WheelCollider* bodyFor_ = nullptr;
+    mutable std::vector<std::pair<const rl::SceneObject*, size_t>> bodyChain_;  // objects below it, component counts
     bool grounded_ = false;
     rl::Collider* matchedCollider_ = nullptr;
     size_t matchedListSize_ = 0;

@@ -39,7 +39,7 @@ void LedDanger::OnFirstFrame() {
 }
 
 void LedDanger::OnUpdate() {
-    rl::SceneObject* player = GetWorld().FindWithTag("Player");
+    rl::SceneObject* player = player_.Get(GetWorld());
     controlHub* hub = player ? player->GetComponent<controlHub>() : nullptr;
     if (ledred1 && hub) {
         const bool warn = hub->EngineRPM > kWarningRpm;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/TaggedObject.h"
 #include "engine/core/Field.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -32,6 +33,7 @@ public:
 private:
     double phaseStart_ = 0;
     std::shared_ptr<rl::Texture> offTex_, onTex_;
+    rl::TaggedObject player_{"Player"};
 };
 
 }  // namespace Pelotan

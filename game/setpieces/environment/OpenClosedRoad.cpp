@@ -18,7 +18,7 @@ void OpenClosedRoad::ShowBlocks(bool on) {
 }
 
 void OpenClosedRoad::OnUpdate() {
-    rl::SceneObject* player = GetWorld().FindWithTag("Player");
+    rl::SceneObject* player = player_.Get(GetWorld());
     myVehicle = player ? player->GetComponent<controlHub>() : nullptr;
     controlHub* hub = myVehicle.Get();
     if (!hub) return;

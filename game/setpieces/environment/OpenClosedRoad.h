@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/TaggedObject.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan {
@@ -19,6 +20,7 @@ public:
 
 private:
     void ShowBlocks(bool on);
+    rl::TaggedObject player_{"Player"};
 };
 
 }  // namespace Pelotan
