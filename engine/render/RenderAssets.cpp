@@ -26,6 +26,7 @@ std::shared_ptr<Mesh> MeshFromObj(const std::string& assetPath) {
     mesh->vertices = data->positions;
     mesh->normals = data->normals;
     mesh->uv = data->uvs;
+    mesh->colors = data->colors;  // light baked into still scenery, multiplied into its albedo
     mesh->indices = data->indices;
     if (mesh->normals.empty()) mesh->RecalculateNormals();
     mesh->Changed();

@@ -1,5 +1,6 @@
 #include "engine/scene/ObjFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -55,6 +56,7 @@ int ReadInt(const char* s, const char* end, char** next) {
 std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& error) {
     std::vector<Vector3> v, vn;
     std::vector<Vector2> vt;
+    std::vector<Color> vc;  // as long as the last coloured position; white beyond
     auto mesh = std::make_shared<ObjMesh>();
     std::map<std::tuple<int, int, int>, uint32_t> welded;
     std::vector<int64_t> weldedPlain;  // corners with a position only, by position index (-1: none yet)
@@ -78,6 +80,24 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
                 return nullptr;
             }
             v.push_back({x, y, z});
+            // Three more numbers are a colour, each 0 to 1 (one more alone would be the format's weight).
+            const char* rest = next;
+            float rgb[3];
+            int got = 0;
+            for (; got < 3; ++got) {
+                const char* before = rest;
+                rgb[got] = ReadFloat(before, e, &next);
+                if (next == before) break;
+                rest = next;
+            }
+            if (got == 3) {
+                if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2])) {
+                    error = "line " + std::to_string(lineNo) + ": vertex colour out of range";
+                    return nullptr;
+                }
+                if (vc.size() < v.size() - 1) vc.resize(v.size() - 1, Color::White());
+                vc.push_back({std::clamp(rgb[0], 0.0f, 1.0f), std::clamp(rgb[1], 0.0f, 1.0f), std::clamp(rgb[2], 0.0f, 1.0f), 1});
+            }
         } else if (s[0] == 'v' && s[1] == 'n') {
             float x = ReadFloat(s + 2, e, &next), y = ReadFloat(next, e, &next), z = ReadFloat(next, e, &next);
             vn.push_back({x, y, z});
@@ -116,6 +136,7 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
                     mesh->positions.push_back(v[size_t(iv - 1)]);
                     mesh->uvs.push_back(it ? vt[size_t(it - 1)] : Vector2{});
                     mesh->normals.push_back(in ? vn[size_t(in - 1)] : Vector3{});
+                    mesh->colors.push_back(size_t(iv) <= vc.size() ? vc[size_t(iv - 1)] : Color::White());
                     anyUvs = anyUvs || it;
                     anyNormals = anyNormals || in;
                     return idx;
@@ -142,6 +163,7 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
     }
     if (!anyNormals) mesh->normals.clear();
     if (!anyUvs) mesh->uvs.clear();
+    if (vc.empty()) mesh->colors.clear();
     return mesh;
 }
 

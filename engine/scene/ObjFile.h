@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -15,12 +16,13 @@ struct ObjMesh {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;  // empty, or one per position
     std::vector<Vector2> uvs;      // empty, or one per position
+    std::vector<Color> colors;     // empty, or one per position ("v x y z r g b"; white where a line has none)
     std::vector<uint32_t> indices;
 };
 
 class ObjFile {
 public:
-    // Parses OBJ text (triangles and convex polygons; "v", "vt", "vn", "f"); nullptr with error set
+    // Parses OBJ text (triangles and convex polygons; "v" with an optional colour, "vt", "vn", "f"); nullptr with error set
     // when the text is malformed or an index is out of range.
     static std::shared_ptr<ObjMesh> Parse(const std::string& text, std::string& error);
     // The mesh of an asset ("Meshes/Tracks/HarbourCoast/road.obj"), read once and shared; nullptr

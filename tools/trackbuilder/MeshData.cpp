@@ -7,6 +7,11 @@ namespace trackbuilder {
 
 void MeshData::Append(const MeshData& other) {
     uint32_t base = uint32_t(positions.size());
+    if (!shade.empty() || !other.shade.empty()) {
+        shade.resize(positions.size(), 1.0f);
+        shade.insert(shade.end(), other.shade.begin(), other.shade.end());
+        shade.resize(positions.size() + other.positions.size(), 1.0f);
+    }
     positions.insert(positions.end(), other.positions.begin(), other.positions.end());
     normals.insert(normals.end(), other.normals.begin(), other.normals.end());
     uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
@@ -145,8 +150,15 @@ void MeshData::AddGable(const Vector3& base, const Vector3& s, float yawDegrees)
 std::string WriteObj(const MeshData& m, const std::string& comment) {
     std::string out = "# " + comment + "\n";
     char line[160];
-    for (auto& p : m.positions) {
-        std::snprintf(line, sizeof line, "v %.3f %.3f %.3f\n", double(p.x), double(p.y), double(p.z));
+    const bool shaded = m.shade.size() == m.positions.size();
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        const Vector3& p = m.positions[i];
+        if (shaded) {
+            const double s = double(m.shade[i]);
+            std::snprintf(line, sizeof line, "v %.3f %.3f %.3f %.2f %.2f %.2f\n", double(p.x), double(p.y), double(p.z), s, s, s);
+        } else {
+            std::snprintf(line, sizeof line, "v %.3f %.3f %.3f\n", double(p.x), double(p.y), double(p.z));
+        }
         out += line;
     }
     for (auto& t : m.uvs) {

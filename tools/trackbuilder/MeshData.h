@@ -19,6 +19,8 @@ struct MeshData {
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
     std::vector<uint32_t> indices;
+    // Light baked per vertex (see LightBake.h), multiplied into the surface colour; empty: none.
+    std::vector<float> shade;
 
     uint32_t AddVertex(const Vector3& p, const Vector3& n, const Vector2& uv) {
         positions.push_back(p);
@@ -58,7 +60,8 @@ struct MeshData {
     void AddGable(const Vector3& base, const Vector3& size, float yawDegrees);
 };
 
-// Writes a Wavefront OBJ text with fixed precision so the same mesh gives the same bytes.
+// Writes a Wavefront OBJ text with fixed precision so the same mesh gives the same bytes; a baked
+// shade goes into each vertex line as its grey colour.
 std::string WriteObj(const MeshData& mesh, const std::string& comment);
 
 }  // namespace trackbuilder

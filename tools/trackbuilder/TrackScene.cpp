@@ -2,6 +2,7 @@
 #include "tools/trackbuilder/SurfaceObjects.h"
 #include "tools/trackbuilder/EnvironmentScene.h"
 #include "tools/trackbuilder/SetPieceEvents.h"
+#include "tools/trackbuilder/LightBake.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -395,7 +396,7 @@ public:
         e->fogDensity = 0.0018f;
         e->clouds = "Textures/clouds.png";
         SceneObject* sun = world_.CreateObject("Sun", &env->transform);
-        sun->transform.SetRotation(Quaternion::Euler(48, 35, 0));
+        sun->transform.SetRotation(Quaternion::Euler(kSunPitch, kSunYaw, 0));  // the sun the scenery's light is baked for
         auto* light = sun->AddComponent<rl::Light>();
         light->type = rl::LightType::Directional;
         light->color = {1.0f, 0.96f, 0.88f, 1};

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneFile.h"
 #include "game/GameComponents.h"
 #include "tools/trackbuilder/CentreLine.h"
+#include "tools/trackbuilder/LightBake.h"
 #include "tools/trackbuilder/TrackGeometry.h"
 #include "tools/trackbuilder/TrackScene.h"
 
@@ -42,6 +43,7 @@ int BuildOne(const fs::path& assets, const fs::path& description, const rl::Json
     trackbuilder::CentreLine line(*d);
     const auto pace = trackbuilder::RiderPace::FromJson(common.value("checkpointPace", rl::Json::object()));
     trackbuilder::TrackGeometry g = trackbuilder::BuildGeometry(*d, line, pace);
+    const trackbuilder::LightBakeStats baked = trackbuilder::BakeLight(g);
     const std::string meshFolder = "Meshes/Tracks/" + d->sceneName;
     for (auto& m : g.meshes)
         WriteIfChanged(assets / meshFolder / (m.name + ".obj"), trackbuilder::WriteObj(m.mesh, d->name + " " + m.name));
@@ -53,6 +55,7 @@ int BuildOne(const fs::path& assets, const fs::path& description, const rl::Json
     WriteIfChanged(assets / "Scenes" / (d->sceneName + ".json"), scene.dump(1) + "\n");
     std::printf("%s: lap %.0f m, %zu route nodes, %zu brake zones, %zu meshes\n", d->sceneName.c_str(), double(g.lapLength),
                 g.routeNodes.size(), g.brakeZones.size(), g.meshes.size());
+    std::printf("  Light baked into %zu vertices (%zu rays)\n", baked.vertices, baked.rays);
     std::printf("  Checkpoints clock: %.0f s to the first, then", double(g.checkpointTimes.start));
     for (float t : g.checkpointTimes.added) std::printf(" +%.0f", double(t));
     std::printf(" s (a lap at the pace: %.1f s)\n", double(g.checkpointTimes.lap));

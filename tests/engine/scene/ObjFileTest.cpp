@@ -48,3 +48,27 @@ TEST(ObjFile, CornersAreWeldedByTheirIndices) {
     EXPECT_FALSE(ObjFile::Parse("v 0 0 0\nf 1 1 2\n", error));
     EXPECT_EQ(error, "line 2: face index out of range");
 }
+
+TEST(ObjFile, VertexColoursFollowTheirPositions) {
+    std::string error;
+    auto mesh = ObjFile::Parse(
+        "v 0 0 0\n"
+        "v 1 0 0 0.25 0.5 1.5\n"   // a colour; above 1 is held at 1
+        "v 1 0 1 2\n"              // one number more is the weight, no colour
+        "v 0 0 1 0.1 0.2 0.3\n"
+        "vt 0 0\nvt 1 1\n"
+        "f 1 2 3\nf 2/1 4/2 3/1\n",  // position 2 again with a texture coordinate: a new corner, the same colour
+        error);
+    ASSERT_TRUE(mesh) << error;
+    ASSERT_EQ(mesh->colors.size(), mesh->positions.size());
+    EXPECT_EQ(mesh->colors[0], Color::White());  // before the first coloured line
+    EXPECT_EQ(mesh->colors[1], (Color{0.25f, 0.5f, 1, 1}));
+    EXPECT_EQ(mesh->colors[2], Color::White());
+    EXPECT_EQ(mesh->colors[3], mesh->colors[1]);
+    EXPECT_EQ(mesh->colors[4], (Color{0.1f, 0.2f, 0.3f, 1}));
+    auto plain = ObjFile::Parse("v 0 0 0\nv 1 0 0\nv 1 0 1\nf 1 2 3\n", error);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->colors.empty());  // no colours at all: the renderer's white
+    EXPECT_FALSE(ObjFile::Parse("v 0 0 0 nan 1 1\nf 1 1 1\n", error));
+    EXPECT_EQ(error, "line 1: vertex colour out of range");
+}
