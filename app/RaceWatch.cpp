@@ -70,6 +70,13 @@ float DriftPointsOf(const Pelotan::Statistics& s) {
     auto* drift = s.GetComponent<Pelotan::DriftPointController>();
     return drift ? drift->totalDriftPoints : 0.0f;
 }
+
+// The longest banked drift (s) and the highest multiplier reached, of a racer with a drift scorer.
+rl::Json DriftRecordOf(const Pelotan::Statistics& s) {
+    auto* drift = s.GetComponent<Pelotan::DriftPointController>();
+    if (!drift) return nullptr;
+    return {{"longestDrift", drift->longestDrift}, {"bestDrift", drift->bestDrift}, {"bestMultiplier", drift->bestMultiplier}};
+}
 }  // namespace
 
 rl::Json RaceWatch::Results(const std::string& sceneName) const {
@@ -106,6 +113,7 @@ rl::Json RaceWatch::Results(const std::string& sceneName) const {
                           {"knockedOut", s->knockedOut},
                           {"speedRecord", s->speedRecord},
                           {"driftPoints", DriftPointsOf(*s)},
+                          {"drift", DriftRecordOf(*s)},
                           {"raceCompletion", progress ? progress->raceCompletion : 0.0f},
                           {"respawns", s->respawnCount},
                           {"crashes", CrashesOf(*s)}});

@@ -242,6 +242,7 @@ void OpponentControl::NavigateAI() {
         r.speed = currentSpeed;
         r.wanted = requiredSpeed;
         r.lineOffset = LineOffset();
+        r.heading = HeadingOffRoute();
         r.reversing = reverse;
         r.dt = GetTime().DeltaTime();
         slide_.Ride(r, throttle, newSteer);
@@ -287,6 +288,16 @@ float OpponentControl::LineOffset() {
     const RoutePoint here = route->GetRoutePoint(float(progress->progressDistance));
     const rl::Vector3 right = rl::Vector3::Cross(rl::Vector3::Up(), here.direction).Normalized();
     return rl::Vector3::Dot(GetTransform().Position() - here.position, right);
+}
+
+float OpponentControl::HeadingOffRoute() {
+    auto* progress = progress_.Get(Object());
+    WaypointCircuit* route = progress ? progress->circuit.Get() : nullptr;
+    if (!route) return 0;
+    const rl::Vector3 dir = route->GetRoutePoint(float(progress->progressDistance)).direction;
+    const rl::Vector3 right = rl::Vector3::Cross(rl::Vector3::Up(), dir).Normalized();
+    const rl::Vector3 fwd = GetTransform().Forward();
+    return std::atan2(rl::Vector3::Dot(fwd, right), rl::Vector3::Dot(fwd, dir)) * rl::Mathf::Rad2Deg;
 }
 
 float OpponentControl::BendSide(const rl::Transform& aim) {

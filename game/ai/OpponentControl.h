@@ -131,10 +131,11 @@ private:
     bool InRace() const;
     // The plan's speed limit (km/h) at the racer's place on the route; infinite while off.
     float BendLimit();
-    // Drift riding: the route turn ahead (1 right, -1 left, 0 none) and the bike's offset right of the
-    // route line where it is.
+    // Drift riding: the route turn ahead (1 right, -1 left, 0 none), the bike's offset right of the
+    // route line where it is, and the degrees it points right of the route there.
     float BendSide(const rl::Transform& aim);
     float LineOffset();
+    float HeadingOffRoute();
     // Steering added to hold the bike's lean (none for the arcade bike); also reads the lean.
     float Balance();
     // Pedals for the arcade bike near the wanted speed: full gas and coasting in turn, no brake.

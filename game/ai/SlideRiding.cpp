@@ -32,6 +32,7 @@ float SlideRiding::KickBar(float steer) const { return std::clamp(std::fabs(stee
 
 float SlideRiding::Steer(const Reading& r, float steer) {
     const float travel = std::fabs(r.travelAngle);
+    const float across = r.speed / 3.6f * std::sin(r.heading * rl::Mathf::Deg2Rad);  // m/s, right positive
     if (recoverLeft_ > 0) {
         recoverLeft_ -= r.dt;
         return steer;
@@ -40,7 +41,7 @@ float SlideRiding::Steer(const Reading& r, float steer) {
     // rear only lets go while the bar stays turned.
     if (kickLeft_ > 0) {
         kickLeft_ -= r.dt;
-        if (travel < kTailOut && !r.reversing) return side_ * KickBar(steer);
+        if (travel < kTailOut && !r.reversing && side_ * across < kAcrossLimit) return side_ * KickBar(steer);
         kickLeft_ = 0;
     }
     const bool kickSpeed = r.speed > kMinSpeed && r.speed <= kTopSpeed * kOverspeed && travel < kTailOut && !r.reversing;
@@ -60,7 +61,7 @@ float SlideRiding::Steer(const Reading& r, float steer) {
         return steer;
     }
     slidFor_ += r.dt;
-    if (slidFor_ > kHoldTime) {
+    if (slidFor_ > kHoldTime || std::fabs(across) > kAcrossLimit) {
         recoverLeft_ = kRecoverTime;
         slidFor_ = 0;
         side_ = 0;

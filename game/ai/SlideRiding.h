@@ -7,12 +7,14 @@ namespace Pelotan {
 // a short kick of the bars (into the bend, or back across the line from the side of the road) with
 // the gas open swings the tail out, the slide is held for a moment with the bar turned its way and
 // never braked, then let go: off the gas for a while, so the rear grips again before the road runs out.
+// The weave is quick enough that the next kick comes before the drift is banked, so the slides link
+// into one long drift; a kick or a slide ends early once the bike points too far across the road.
 class SlideRiding {
 public:
     static constexpr float kTopSpeed = 55;       // km/h
     static constexpr float kMinSpeed = 40;       // km/h below which nothing slides
     static constexpr float kLine = 5;            // m off the route line: the weave, and the outside of a bend
-    static constexpr float kWeavePeriod = 8;     // s of one weave on a straight
+    static constexpr float kWeavePeriod = 4;     // s of one weave on a straight (a flick every 2 s)
     static constexpr float kFlickOffset = 3.5f;  // m off the line from which a flick back across it starts
     static constexpr float kBendSteer = 0.1f;    // path steering that counts as a bend
     static constexpr float kKickRoom = -2;       // m: a bend kick only from this far outside the line
@@ -24,7 +26,11 @@ public:
     static constexpr float kSliding = 4;         // degrees from which the driver counts a slide
     static constexpr float kHoldMin = 0.15f;     // bar into the slide while it is held
     static constexpr float kHoldMax = 0.6f;
-    static constexpr float kHoldTime = 0.3f;     // s a slide is held before it is let go
+    static constexpr float kHoldTime = 0.5f;     // s a slide is held before it is let go
+    // m/s across the road the bike may point (its speed times the sine of its heading off the route)
+    // before a kick or a held slide is given up: the lean turns so much sideways speed back only within
+    // more than the road's width, and the bike ends in the barrier.
+    static constexpr float kAcrossLimit = 3.5f;
     static constexpr float kRecoverTime = 1;     // s off the gas after letting go
     static constexpr float kOverspeed = 1.1f;    // share above the wanted speed up to which a bend keeps the gas
     static constexpr float kLookAhead = 40;      // m ahead on the route a bend is looked for ...
@@ -36,6 +42,7 @@ public:
         float wanted = 0;       // km/h the route allows
         float travelAngle = 0;  // degrees between heading and travel
         float lineOffset = 0;   // m right of the route line (left negative)
+        float heading = 0;      // degrees the bike points right of the route (left negative)
         bool reversing = false;
         float dt = 0;
     };

@@ -32,7 +32,8 @@ void DriftPointController::Describe(rl::FieldTable<DriftPointController>& f) {
         .Add("driftSuccessCounter", &DriftPointController::driftSuccessCounter)
         .Add("lastcrash", &DriftPointController::lastcrash)
         .Add("countedLastDrift", &DriftPointController::countedLastDrift)
-        .Add("countedFinalDrift", &DriftPointController::countedFinalDrift);
+        .Add("countedFinalDrift", &DriftPointController::countedFinalDrift)
+        .Add("bestMultiplier", &DriftPointController::bestMultiplier);
 }
 
 // The framework motorbike controller scores its own way: the scorer stands down on such a bike.
@@ -107,6 +108,7 @@ void DriftPointController::CountDriftMultiplier() {
         driftMultiplier += 1;
         lastMultiply += multiplyRate;
     }
+    bestMultiplier = std::max(bestMultiplier, driftMultiplier);
 }
 
 void DriftPointController::Show(const std::string& text, rl::Color c) {

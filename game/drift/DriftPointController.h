@@ -43,6 +43,7 @@ public:
     float lastcrash = 0;
     bool countedLastDrift = false;
     bool countedFinalDrift = false;
+    int bestMultiplier = 1;  // the highest multiplier any drift of the race reached (results)
 
     static void Describe(rl::FieldTable<DriftPointController>& f);
 

@@ -74,7 +74,7 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
     } cases[] = {
         {"Circuit", "HarbourCoast", 1},     {"LapKnockout", "AirportLoop", 1}, {"TimeTrial", "HarbourCoast", 2},
         {"SpeedTrap", "MountainPass", 1},   {"Checkpoints", "HarbourCoast", 1}, {"Checkpoints", "AirportLoop", 1},
-        {"Checkpoints", "MountainPass", 1}, {"Elimination", "HarbourCoast", 1}, {"Drift", "MountainPass", 1},
+        {"Checkpoints", "MountainPass", 1}, {"Elimination", "HarbourCoast", 1}, {"Drift", "AirportLoop", 1},
     };
     for (auto& c : cases) {
         TempDir dir;
@@ -116,12 +116,17 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
             // the medal rank, and the medal the reward.
             const double points = me["driftPoints"].get<double>();
             EXPECT_GT(points, 0.0) << me.dump();
+            // Linked slides make one drift long enough for its multiplier to step up.
+            EXPECT_GE(me["drift"]["bestMultiplier"].get<int>(), 2) << me.dump();
+            EXPECT_GT(me["drift"]["longestDrift"].get<double>(), 5.0) << me.dump();
+            EXPECT_EQ(me["crashes"].get<int>(), 0) << me.dump();
             const int medal = points >= 10000 ? 1 : points >= 5000 ? 2 : points >= 1000 ? 3 : 4;
             EXPECT_EQ(me["rank"].get<int>(), medal) << me.dump();
             const int paid[] = {1500, 900, 500, 250};
             EXPECT_EQ(r["reward"]["currency"].get<int>(), paid[medal - 1]) << r.dump(1);
         } else {
             EXPECT_EQ(me["driftPoints"].get<double>(), 0.0);
+            EXPECT_TRUE(me["drift"].is_null());
         }
         if (type == "Circuit" || type == "Checkpoints") {
             // Finishers are listed first, in rank order; a rider still out has no total yet and less

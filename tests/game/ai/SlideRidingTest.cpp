@@ -5,12 +5,13 @@
 namespace Pelotan {
 namespace {
 
-SlideRiding::Reading At(float speed, float travelAngle, float lineOffset, float wanted = 55) {
+SlideRiding::Reading At(float speed, float travelAngle, float lineOffset, float wanted = 55, float heading = 0) {
     SlideRiding::Reading r;
     r.speed = speed;
     r.wanted = wanted;
     r.travelAngle = travelAngle;
     r.lineOffset = lineOffset;
+    r.heading = heading;
     r.dt = 1 / 60.0f;
     return r;
 }
@@ -68,6 +69,29 @@ TEST(SlideRiding, AFlickHoldsItsBarUntilTheTailIsOutThenHoldsTheSlideAndLetsGo) 
         std::tie(gas, bar) = Step(s, At(50, k < 20 ? 8.0f : 1.0f, 0), 0.5f, -0.4f);
         EXPECT_EQ(gas, 0) << k;
         EXPECT_FLOAT_EQ(bar, -0.4f) << k;
+    }
+}
+
+// A bike pointing across the road faster than the lean can turn back within its width: the kick ends
+// there, and a held slide is let go at once, whatever time it had left.
+TEST(SlideRiding, GivesUpAKickOrASlideOncePointingTooFarAcrossTheRoad) {
+    // 50 km/h is 13.9 m/s: 14.6 degrees off the route is 3.5 m/s across.
+    const float tooFar = 17, fine = 10;
+    {
+        SlideRiding s;
+        const float bar = Step(s, At(50, 0, -4), 0.2f, -0.05f).second;
+        ASSERT_GT(bar, 0) << "a flick to the right";
+        EXPECT_GT(Step(s, At(50, 3, -3.8f, 55, fine), 0.2f, -0.5f).second, 0) << "held while it points a little right";
+        EXPECT_FLOAT_EQ(Step(s, At(50, 3, -3.6f, 55, tooFar), 0.2f, -0.5f).second, -0.5f) << "then the path's bar back";
+    }
+    {
+        SlideRiding s;
+        Step(s, At(50, 0, -4), 0.2f, -0.05f);
+        auto [gas, bar] = Step(s, At(55, 15, -3, 55, fine), -1, -1);
+        ASSERT_EQ(gas, 1) << "the slide is held";
+        std::tie(gas, bar) = Step(s, At(55, 15, -2, 55, -tooFar), 0.5f, -0.1f);
+        EXPECT_FLOAT_EQ(bar, -0.1f) << "pointing far to the left: let go, the path steers";
+        EXPECT_EQ(Step(s, At(50, 8, 0), 0.5f, -0.4f).first, 0) << "and off the gas";
     }
 }
 
