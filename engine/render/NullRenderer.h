@@ -20,6 +20,7 @@ public:
     explicit NullRenderer(Detail detail = Detail::Full) : detail_(detail) {}
     void RenderFrame(World& world) override;
     void RenderCamera(World& world, Camera& camera) override;
+    bool Watched() const override { return detail_ == Detail::Full; }
 
 private:
     void Visit(World& world, Camera& camera);

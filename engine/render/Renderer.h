@@ -40,6 +40,9 @@ public:
     // The last finished frame as RGBA rows, top row first; false when there is nothing to read.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) { (void)rgba, (void)width, (void)height; return false; }
     virtual bool HasGpu() const { return false; }
+    // Whether anybody sees the frames drawn; false for a run nobody watches, where what is only
+    // shown (texts of the overlay) need not be kept up to date.
+    virtual bool Watched() const { return true; }
 
     uint64_t AddOverlay(Overlay overlay);
     void RemoveOverlay(uint64_t id);

@@ -4,9 +4,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "game/vehicle/controlHub.h"
 
 namespace Pelotan::GaugeReadout {
+
+bool Unwatched(const rl::World& world) {
+    const rl::Renderer* r = world.Service<rl::Renderer>();
+    return r && !r->Watched();
+}
 
 controlHub* PlayerHub(rl::World& world) {
     // Through the list of hubs rather than a search of every object by tag: the gauges ask every frame.

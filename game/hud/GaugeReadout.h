@@ -18,6 +18,8 @@ inline constexpr float kFullScaleRpm = 12000;
 // Above this the shift light shows red.
 inline constexpr float kShiftLightRpm = 11500;
 
+// Nobody sees the HUD (a headless run): texts and bars that are only shown are left as they are.
+bool Unwatched(const rl::World& world);
 // The hub of the object tagged "Player", or none.
 controlHub* PlayerHub(rl::World& world);
 // The stored "TypeSpeed" ("Mph" or "Kph"); "Kph" when nothing is stored.

@@ -23,6 +23,7 @@ void MphKph::OnEnable() {
 }
 
 void MphKph::OnUpdate() {
+    if (GaugeReadout::Unwatched(GetWorld())) return;
     controlHub* hub = GaugeReadout::PlayerHub(GetWorld());
     if (!hub) return;
     if (currentSpeed) currentSpeed->text = GaugeReadout::SpeedText(GaugeReadout::SpeedInUnit(hub->currentSpeed, typeSpeed));

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/drift/DriftPointController.h"
+#include "game/hud/GaugeReadout.h"
 #include "game/race/RaceManager.h"
 #include "game/race/RankManager.h"
 #include "game/race/Statistics.h"
@@ -97,6 +98,7 @@ void RaceUI::OnUpdate() {
         if (tagged) driftpointcontroller.Reset(tagged->GetComponent<DriftPointController>());
         return;
     }
+    if (GaugeReadout::Unwatched(GetWorld())) return;
     UpdateUI();
 }
 

@@ -63,7 +63,7 @@ void RacingDisplayControl::OnFirstFrame() {
 
 void RacingDisplayControl::OnUpdate() {
     controlHub* hub = myVehicle.Get();
-    if (!hub) return;
+    if (!hub || GaugeReadout::Unwatched(GetWorld())) return;
     if (gearDisp) gearDisp->text = GaugeReadout::GearLetter(hub->currentGear);
     rpmOnValue = std::clamp(hub->EngineRPM, hub->MinEngineRPM, std::max(hub->MinEngineRPM, hub->MaxEngineRPM)) / GaugeReadout::kFullScaleRpm;
     WriteBarProgress(rpmBar, rpmOnValue);

@@ -6,12 +6,14 @@
 #include "engine/EngineComponents.h"
 #include "engine/core/World.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
+#include "game/hud/GaugeReadout.h"
 #include "game/hud/KphMphMeter.h"
 #include "game/hud/MphKph.h"
 #include "game/hud/RacingDisplayControl.h"
@@ -99,6 +101,28 @@ TEST(Gauges, SpeedAndGearInTheChosenUnit) {
         EXPECT_EQ(gauge->typeSpe->text, c.dialLabel);
         EXPECT_EQ(gauge->gearDisp->text, c.dialGear);
         EXPECT_EQ(renderer->SharedMaterial(), std::string(c.unit) == "Mph" ? mph : kph);
+    }
+}
+
+// Texts that are only shown are written while somebody may watch (a drawing renderer, or none
+// set), and left alone in a run nobody watches.
+TEST(Gauges, TextsAreLeftAloneWhereNobodyWatches) {
+    using Detail = rl::NullRenderer::Detail;
+    const struct { const char* what; bool renderer; Detail detail; const char* speed; } cases[] = {
+        {"no renderer", false, Detail::Full, "120"},
+        {"every camera culled", true, Detail::Full, "120"},
+        {"nobody watches", true, Detail::Listeners, "---"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GaugeBench b("Kph");
+        if (c.renderer) b.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>(c.detail));
+        EXPECT_EQ(GaugeReadout::Unwatched(b.world), c.detail == Detail::Listeners && c.renderer);
+        auto* meter = b.world.CreateObject("Speedometer")->AddComponent<MphKph>();
+        meter->currentSpeed.Reset(b.UiText("Speed"));
+        meter->currentSpeed->text = "---";
+        b.Show(120, 4, 9000);
+        EXPECT_EQ(meter->currentSpeed->text, c.speed);
     }
 }
 
