@@ -1,6 +1,7 @@
 #include "app/ReplayPass.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/race/RaceManager.h"
 #include "game/replay/ReplayManager.h"
@@ -64,6 +65,22 @@ rl::Json ReplayPass::Results() const {
     r["meanEngineRpmError"] = replay->Reference().MeanEngineRpmError();
     r["meanEngineRpm"] = replay->Reference().MeanEngineRpm();
     r["gearAgreement"] = replay->Reference().GearAgreement();
+    // Where the bytes go, racer by racer (in the order the race lists them when recording began).
+    rl::Json racers = rl::Json::array();
+    for (const ReplayManager::Racer& racer : replay->racers) {
+        if (!racer.vehicleState) continue;
+        const Pelotan::StateTrack::ByteSplit split = racer.vehicleState->Split();
+        const size_t chassis = racer.motorbikeChassisState ? racer.motorbikeChassisState->Bytes() : 0;
+        const rl::SceneObject* bike = racer.racer.Get();
+        racers.push_back({{"name", bike ? bike->Name() : std::string()},
+                          {"bytes", racer.vehicleState->Bytes() + chassis},
+                          {"poseKeys", split.poseKeys},
+                          {"inputs", split.inputs},
+                          {"engine", split.engine},
+                          {"rest", split.rest},
+                          {"chassis", chassis}});
+    }
+    r["bytesByRacer"] = racers;
     return r;
 }
 

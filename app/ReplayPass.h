@@ -18,7 +18,8 @@ public:
     bool Done() const { return phase_ == Phase::Done; }
     // frames, bytes, maxPositionError (m), maxRotationError (degrees), comparedPoses; maxSpeedError
     // (km/h), meanEngineRpmError, meanEngineRpm (of the race) and gearAgreement (share of frames in
-    // the race's gear) of the replayed bikes' gauges.
+    // the race's gear) of the replayed bikes' gauges; bytesByRacer: each racer's object name, bytes and
+    // how they split (poseKeys, inputs, engine, rest, and chassis: the arcade bike's leaning chassis).
     rl::Json Results() const;
 
 private:

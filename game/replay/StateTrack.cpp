@@ -87,6 +87,16 @@ size_t StateTrack::Bytes() const {
     return n + engine_.Bytes();
 }
 
+StateTrack::ByteSplit StateTrack::Split() const {
+    ByteSplit b;
+    for (const Chunk& c : keyChunks_) b.poseKeys += c.bytes.size();
+    for (const Chunk& c : inputChunks_) b.inputs += c.bytes.size();
+    b.engine = engine_.Bytes();
+    const size_t all = Bytes();
+    b.rest = all - std::min(all, b.poseKeys + b.inputs + b.engine);
+    return b;
+}
+
 int64_t StateTrack::StepMicros() const { return int64_t(std::lround(double(step_) * 1e6)); }
 
 bool StateTrack::Append(const VehicleState& state) {

@@ -46,6 +46,12 @@ public:
     bool Full() const { return full_; }
     float StepSeconds() const { return step_; }
     size_t Bytes() const;
+    // Where Bytes() goes: pose keys, input events, the engine, and the rest (bookkeeping, frames
+    // still held back). For measurement; walks every chunk.
+    struct ByteSplit {
+        size_t poseKeys = 0, inputs = 0, engine = 0, rest = 0;
+    };
+    ByteSplit Split() const;
     int KeyCount() const { return keys_; }
 
     // Frame i (clamped to the recorded range); handbrake is always 0. Frames not yet stored as keys
