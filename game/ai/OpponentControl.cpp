@@ -34,6 +34,8 @@ constexpr float kEasyPace = 0.94f;
 // km/h either side of the wanted speed an on/off throttle swings in; beyond the wider one it brakes.
 constexpr float kOnOffBand = 1.5f;
 constexpr float kOnOffBrakeBand = 4;
+// Seconds the pedals take to follow the driver's demand (the time constant of the lag).
+constexpr float kPedalLag = 0.2f;
 }  // namespace
 
 void OpponentControl::Describe(rl::FieldTable<OpponentControl>& f) {
@@ -229,6 +231,7 @@ void OpponentControl::NavigateAI() {
     throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
     throttle = rl::Mathf::Clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f);
     if (arcadeBike_ && !slideBends) throttle = HoldSpeedOnOff(throttle);
+    else if (!slideBends) throttle = PedalLag(throttle);
     const float fluctuation = rl::PerlinNoise(float(now * accelerationFluctationRate), randomValue);
     throttle *= (1 - accelerationWander) + fluctuation * accelerationWander;
 
@@ -249,6 +252,15 @@ void OpponentControl::NavigateAI() {
     }
 
     FeedInput(throttle, throttle, newSteer);
+}
+
+float OpponentControl::PedalLag(float demand) {
+    // The rider's hand and foot take a moment over the pedals. Straight through, the speed hold
+    // flips between gas and brake every few steps around the wanted speed: the bike pitches, and
+    // the engine note and the brake lamp stutter.
+    const float dt = GetTime().DeltaTime();
+    if (dt > 0) pedals_ += (demand - pedals_) * (1 - std::exp(-dt / kPedalLag));
+    return pedals_;
 }
 
 float OpponentControl::HoldSpeedOnOff(float demand) {

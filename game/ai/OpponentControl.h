@@ -140,10 +140,13 @@ private:
     float Balance();
     // Pedals for the arcade bike near the wanted speed: full gas and coasting in turn, no brake.
     float HoldSpeedOnOff(float demand);
+    // Pedals for the other bikes: the demand, followed with a short lag.
+    float PedalLag(float demand);
 
     // The framework's arcade bike (Motorbike_Controller): upright body, all-or-nothing boost.
     bool arcadeBike_ = false;
     bool coasting_ = false;
+    float pedals_ = 0;  // the lagged demand: throttle positive, brake negative
     BendSpeedPlan plan_;
     const WaypointCircuit* planRoute_ = nullptr;
     // Looked up every physics step, so found once.

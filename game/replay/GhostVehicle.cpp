@@ -127,6 +127,16 @@ void GhostVehicle::StartGhost() {
         for (rl::Transform* c : o.transform.Children()) self(self, c->Object());
     };
     walk(walk, root);
+    // Kinematic and on the lap's first frame at once: until its first physics step the copy would
+    // otherwise be a free body where it was made.
+    auto* body = GetComponent<rl::Rigidbody>();
+    if (vehicleState && vehicleState->FrameCount() > 0) {
+        const VehicleState s = vehicleState->Sample(0);
+        if (body) ReplayedBody::Pose(*body, s.Position, s.Rotation, s.Velocity, s.AngularVelocity, false);
+        else GetTransform().SetPositionAndRotation(s.Position, s.Rotation);
+    } else if (body) {
+        body->isKinematic = true;
+    }
 }
 
 void GhostVehicle::PlayFrame() {

@@ -178,6 +178,9 @@ TEST(OpponentDriving, BrakeZoneClampsTheDemandToFullBrakeTimesTheWanderFactor) {
         volume->size = {20, 10, 20};
         zone->AddComponent<Brakezone>()->targetSpeed = 60;
         d.Frames(5);
+        // The rider's foot takes a moment: the brake is not full at once.
+        EXPECT_LT(d.hub->thang, 0.9f);
+        d.Frames(95);
 
         ASSERT_TRUE(d.ai->brakezone);
         EXPECT_FLOAT_EQ(d.ai->topSpeed, 60);
@@ -187,11 +190,11 @@ TEST(OpponentDriving, BrakeZoneClampsTheDemandToFullBrakeTimesTheWanderFactor) {
         const float wander = (1 - d.ai->accelerationWander) + noise * d.ai->accelerationWander;
         EXPECT_NEAR(d.hub->thang, 1.112f * wander, 1e-4f);
         if (level == AiDifficulty::Hard) {
-            EXPECT_FLOAT_EQ(d.hub->thang, 1.112f);
+            EXPECT_NEAR(d.hub->thang, 1.112f, 1e-4f);
         }
 
         body->MovePosition({0, 0, 50});
-        d.Frames(5);
+        d.Frames(50);
         EXPECT_FALSE(d.ai->brakezone);
         EXPECT_FLOAT_EQ(d.ai->brakeSpeed, 60) << "keeps the last zone's value";
         EXPECT_FLOAT_EQ(d.ai->topSpeed, 200);
