@@ -36,6 +36,8 @@ constexpr float kOnOffBand = 1.5f;
 constexpr float kOnOffBrakeBand = 4;
 // Seconds the pedals take to follow the driver's demand (the time constant of the lag).
 constexpr float kPedalLag = 0.2f;
+// Seconds the arcade bike's swerve from a racer alongside takes to ease in and out.
+constexpr float kSwerveEase = 0.3f;
 }  // namespace
 
 void OpponentControl::Describe(rl::FieldTable<OpponentControl>& f) {
@@ -258,7 +260,7 @@ float OpponentControl::PedalLag(float demand) {
     // The rider's hand and foot take a moment over the pedals. Straight through, the speed hold
     // flips between gas and brake every few steps around the wanted speed: the bike pitches, and
     // the engine note and the brake lamp stutter.
-    const float dt = GetTime().DeltaTime();
+    const float dt = GetTime().fixedDelta;  // one physics step a call
     if (dt > 0) pedals_ += (demand - pedals_) * (1 - std::exp(-dt / kPedalLag));
     return pedals_;
 }
@@ -349,11 +351,20 @@ void OpponentControl::FeedInput(float motor, float brake, float steer) {
         motor = rl::Mathf::Clamp(motor, 0.0f, 1.0f);
         brake = -rl::Mathf::Clamp(brake, -1.0f, 0.0f);
     }
+    float swerve = 2 * avoidanceSteer;
+    if (arcadeBike_) {
+        // The arcade bike turns at once as far as its bars point: a swerve that came and went
+        // with each sensor sweep would throw it from side to side. It eases in and out instead (one
+        // physics step a call).
+        const float dt = GetTime().fixedDelta;
+        if (dt > 0) easedSwerve_ += (swerve - easedSwerve_) * (1 - std::exp(-dt / kSwerveEase));
+        swerve = easedSwerve_;
+    }
     // A framework-driven bike takes the three inputs directly (its hub link would pass the same on).
     if (auto* bike = bike_.Get(Object())) {
         bike->motorInput = motor;
         bike->brakeInput = brake;
-        bike->steerInput = rl::Mathf::Clamp(steer + 2 * avoidanceSteer, -1.0f, 1.0f);
+        bike->steerInput = rl::Mathf::Clamp(steer + swerve, -1.0f, 1.0f);
     }
     controlHub* hub = myVehicle.Get();
     if (!hub) return;
@@ -361,7 +372,7 @@ void OpponentControl::FeedInput(float motor, float brake, float steer) {
     hub->thang = brake > 0 ? brake * kPedalScale : 0;
     hub->bocdau = false;
     hub->bocduoi = false;
-    hub->Horizontal = steer + 2 * avoidanceSteer;
+    hub->Horizontal = steer + swerve;
 }
 
 // ---- sensors --------------------------------------------------------------------------------------------

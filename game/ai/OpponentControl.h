@@ -146,6 +146,8 @@ private:
     // The framework's arcade bike (Motorbike_Controller): upright body, all-or-nothing boost.
     bool arcadeBike_ = false;
     bool coasting_ = false;
+    float easedSwerve_ = 0;  // the arcade bike's swerve as its bars follow it
+    float steerLag_ = 0;
     float pedals_ = 0;  // the lagged demand: throttle positive, brake negative
     BendSpeedPlan plan_;
     const WaypointCircuit* planRoute_ = nullptr;

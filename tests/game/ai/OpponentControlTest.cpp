@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/EngineComponents.h"
@@ -16,6 +17,7 @@
 #include "game/ai/OpponentControl.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
+#include "game/vehicle/Motorbike_Controller.h"
 #include "game/vehicle/controlHub.h"
 #include "tests/support/FixtureTrack.h"
 #include "tests/support/PrefsSandbox.h"
@@ -255,6 +257,28 @@ TEST(OpponentSensors, SideRaysSwerveFromRacersOnlyAndTheSwerveCountsTwice) {
         d.ai->FeedInput(0, 0, 0.25f);
         EXPECT_NEAR(d.hub->Horizontal, 0.25f + 2 * row.avoidance, 1e-6f) << row.what;
     }
+}
+
+// The arcade bike turns as far as its bars point at once, so its swerve from a racer alongside eases
+// in and out over a few tenths of a second instead of coming and going with each sensor sweep.
+TEST(OpponentSensors, TheArcadeBikesSwerveEasesInAndOut) {
+    LoneDriver d;
+    d.racer->AddComponent<Motorbike_Controller>();
+    d.Box("Other", 30, 5, true);
+    d.Frames(1);
+    d.ai->Sensors();
+    const float swerve = 2 * d.ai->avoidanceSteer;
+    ASSERT_LT(swerve, -0.1f);
+    d.ai->reverse = false;
+    auto feed = [&](int steps) {
+        for (int i = 0; i < steps; ++i) d.ai->FeedInput(0, 0, 0);
+        return d.hub->Horizontal;
+    };
+    EXPECT_NEAR(feed(1), swerve * (1 - std::exp(-kFrame / 0.3f)), 1e-4f) << "a small part at first";
+    EXPECT_NEAR(feed(14), swerve * (1 - std::exp(-15 * kFrame / 0.3f)), 1e-3f) << "most of it after 0.3 s";
+    EXPECT_NEAR(feed(85), swerve, 1e-3f) << "all of it after two seconds";
+    d.ai->avoidanceSteer = 0;
+    EXPECT_NEAR(feed(15), swerve * std::exp(-15 * kFrame / 0.3f), 1e-3f) << "and away again as gently";
 }
 
 TEST(OpponentSensors, ARacerAheadStartsAnOvertakeThatEndsWhenItIsFarAway) {
