@@ -16,7 +16,7 @@ struct ByteWriter;
 class EngineTrack {
 public:
     static constexpr float kRpmStep = 20;        // rpm per stored unit
-    static constexpr float kRpmTolerance = 600;  // rpm
+    static constexpr float kRpmTolerance = 500;  // rpm
     static constexpr int kMaxKeyGap = 100;       // frames; bounds the recorder's work per step
 
     // Gear 0 means "not known" (before the bike's first step, or a body without a gearbox).
