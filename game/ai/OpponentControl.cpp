@@ -407,8 +407,9 @@ void OpponentControl::Sensors() {
         somethingFront = true;
         if (IsRacer(hitObject)) StartOvertake(hitObject);
     }
-    if (cast(origin + right * forwardLateralDistance, forward, forwardDistance)) somethingFront = true;
-    if (cast(origin - right * forwardLateralDistance, forward, forwardDistance)) somethingFront = true;
+    // The side rays ahead only tell whether something is in front: not asked once that is known.
+    if (!somethingFront && cast(origin + right * forwardLateralDistance, forward, forwardDistance)) somethingFront = true;
+    if (!somethingFront && cast(origin - right * forwardLateralDistance, forward, forwardDistance)) somethingFront = true;
     if (cast(origin, turned(30), angleDistance)) {
         somethingRight = true;
         if (IsRacer(hitObject)) avoidanceSteer = -swerve;
