@@ -2,6 +2,7 @@
 // Engine-side bookkeeping the physics world keeps on bodies and colliders (not for game code).
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -19,6 +20,7 @@ namespace rl {
 class Collider;
 class Rigidbody;
 class PhysicsWorld;
+class SceneObject;
 
 // What a Bullet collision object stands for (its user index).
 enum class BulletObjectKind : int { None = 0, Collider = 1, Body = 2, Query = 3 };
@@ -86,6 +88,10 @@ struct WheelState {
     float previousCompression = 0;
     float spinAngle = 0;            // degrees, for the world pose
     WheelHit hit;                   // the last ground contact
+    // The body the wheel's forces went to, and the objects from the wheel up to it with their
+    // component counts: while those hold it is still the body (see StepWheels).
+    Ref<Rigidbody> body;
+    std::vector<std::pair<const SceneObject*, size_t>> bodyChain;
 };
 
 }  // namespace rl

@@ -35,11 +35,49 @@ float EffectiveMass(const Rigidbody& rb, const Vector3& point, const Vector3& di
     return 1.0f / (1.0f / m + angular);
 }
 
-Rigidbody* BodyOfWheel(const PhysicsWorld& world, const WheelCollider& w) {
+bool Simulated(const PhysicsWorld& world, const Rigidbody& rb) { return rb.State().world == &world && rb.State().body; }
+
+Rigidbody* FindBodyOfWheel(const PhysicsWorld& world, const WheelCollider& w) {
     for (const Transform* t = &w.GetTransform(); t; t = t->Parent())
         for (auto& comp : t->Object().Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->State().world == &world && rb->State().body) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && Simulated(world, *rb)) return rb;
     return nullptr;
+}
+
+// The first simulated body on the wheel's object or above it. The one found last step still is while
+// it is simulated, the wheel hangs under it through the same objects with the same components, and
+// neither those nor its own object hold another body before it (one that could come on).
+Rigidbody* BodyOfWheel(const PhysicsWorld& world, WheelCollider& w) {
+    WheelState& ws = w.State();
+    if (Rigidbody* rb = ws.body.Get(); rb && Simulated(world, *rb)) {
+        const Transform* t = &w.GetTransform();
+        bool holds = true;
+        for (const auto& [object, count] : ws.bodyChain) {
+            if (!t || &t->Object() != object || object->Components().size() != count) {
+                holds = false;
+                break;
+            }
+            t = t->Parent();
+        }
+        if (holds && t && &t->Object() == &rb->Object()) return rb;
+    }
+    Rigidbody* rb = FindBodyOfWheel(world, w);
+    ws.body.Reset();
+    ws.bodyChain.clear();
+    if (!rb) return nullptr;
+    for (const Transform* t = &w.GetTransform(); t; t = t->Parent()) {
+        const SceneObject& o = t->Object();
+        for (auto& comp : o.Components()) {
+            auto* other = dynamic_cast<Rigidbody*>(comp.get());
+            if (other == rb) {
+                ws.body.Reset(rb);
+                return rb;
+            }
+            if (other) return rb;  // another body before it: found afresh every step
+        }
+        ws.bodyChain.emplace_back(&o, o.Components().size());
+    }
+    return rb;
 }
 
 // The wheel centre in the body's frame (scale-free), where the sprung-mass split measures it.
@@ -144,8 +182,11 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
 }  // namespace
 
 void StepWheels(PhysicsWorld& world, BulletScene& scene, float dt) {
-    // Group by body, in registration order, for the sprung-mass split.
-    std::vector<std::pair<Rigidbody*, std::vector<WheelCollider*>>> groups;
+    // Group by body, in registration order, for the sprung-mass split. The lists are kept between
+    // steps (only their lengths change).
+    thread_local std::vector<std::pair<Rigidbody*, std::vector<WheelCollider*>>> groups;
+    thread_local std::vector<Vector3> points;
+    size_t used = 0;
     for (WheelCollider* w : scene.wheels) {
         Rigidbody* rb = BodyOfWheel(world, *w);
         if (!rb) {
@@ -153,12 +194,19 @@ void StepWheels(PhysicsWorld& world, BulletScene& scene, float dt) {
             w->State().compression = 0;
             continue;
         }
-        auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == rb; });
-        if (it == groups.end()) groups.push_back({rb, {w}});
-        else it->second.push_back(w);
+        auto it = std::find_if(groups.begin(), groups.begin() + long(used), [&](auto& g) { return g.first == rb; });
+        if (it == groups.begin() + long(used)) {
+            if (used == groups.size()) groups.emplace_back();
+            it = groups.begin() + long(used++);
+            it->first = rb;
+            it->second.clear();
+        }
+        it->second.push_back(w);
     }
-    for (auto& [rb, wheels] : groups) {
-        std::vector<Vector3> points;
+    for (size_t g = 0; g < used; ++g) {
+        Rigidbody* rb = groups[g].first;
+        const std::vector<WheelCollider*>& wheels = groups[g].second;
+        points.clear();
         for (WheelCollider* w : wheels) points.push_back(InBodyFrame(*rb, w->GetTransform().TransformPoint(w->center)));
         std::vector<float> shares = SplitSprungMass(points, rb->CenterOfMass(), rb->mass);
         for (size_t i = 0; i < wheels.size(); ++i) wheels[i]->State().sprungMass = shares[i];

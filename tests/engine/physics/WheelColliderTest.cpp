@@ -72,6 +72,23 @@ TEST_F(WheelRigTest, SuspensionSettlesWhereTheSprungMassesBalanceTheWeight) {
     }
 }
 
+TEST_F(WheelRigTest, AWheelFollowsTheNearestBodyAsBodiesComeAndGo) {
+    // The wheel's body is remembered between steps; a body added nearer the wheel, or the nearer
+    // one removed again, must move the wheel's load at once.
+    BuildRig();
+    Steps(5);
+    EXPECT_NEAR(wheels[0]->SprungMass(), 100, 1) << "a quarter of the rig";
+    Rigidbody* own = wheels[0]->Object().AddComponent<Rigidbody>();
+    own->mass = 7;
+    own->useGravity = false;
+    Steps(1);
+    EXPECT_FLOAT_EQ(wheels[0]->SprungMass(), 7) << "the wheel's own body carries it alone";
+    EXPECT_NEAR(wheels[1]->SprungMass() + wheels[2]->SprungMass() + wheels[3]->SprungMass(), 400, 0.01f);
+    world.DestroyImmediate(own);
+    Steps(1);
+    EXPECT_NEAR(wheels[0]->SprungMass(), 100, 1) << "back on the rig";
+}
+
 TEST_F(PhysicsTest, OneWheelCarrying100KgRestsAtTheTargetWithItsWeightAsLoad) {
     Ground(0);
     SceneObject* root = world.CreateObject("unicycle");
