@@ -12,6 +12,7 @@ using rl::Vector3;
 
 void BendSpeedPlan::Build(WaypointCircuit& route) {
     curvature_.clear();
+    cornerGrip_ = NAN;
     route.GetRoutePoint(0);  // the first sample fills the lap length
     length_ = route.Length;
     if (!(length_ > 4 * kHalfWindow)) return;
@@ -30,6 +31,10 @@ void BendSpeedPlan::Build(WaypointCircuit& route) {
 
 float BendSpeedPlan::CurvatureAt(float distance) const {
     if (curvature_.empty()) return 0;
+    return curvature_[SampleAt(distance)];
+}
+
+size_t BendSpeedPlan::SampleAt(float distance) const {
     // Within the lap or the next one (nearly every call) one subtraction gives fmod's exact result.
     float d = distance;
     if (d >= length_ && d < 2 * length_) {
@@ -38,21 +43,24 @@ float BendSpeedPlan::CurvatureAt(float distance) const {
         d = std::fmod(distance, length_);
         if (d < 0) d += length_;
     }
-    const size_t k = std::min(size_t(d / kSpacing), curvature_.size() - 1);
-    return curvature_[k];
+    return std::min(size_t(d / kSpacing), curvature_.size() - 1);
 }
 
 float BendSpeedPlan::SpeedAt(float distance, float grip, float brake, float reach) const {
     if (curvature_.empty() || !(grip > 0)) return INFINITY;
+    // The speed squared each sample's bend allows, for this grip (a rider's grip stays the same);
+    // infinite where the road is straight.
+    if (!(grip == cornerGrip_)) {
+        corner_.resize(curvature_.size());
+        for (size_t k = 0; k < curvature_.size(); ++k) corner_[k] = curvature_[k] < 1e-5f ? INFINITY : grip / curvature_[k];
+        cornerGrip_ = grip;
+    }
     float best = INFINITY;
     for (float ahead = 0; ahead <= reach; ahead += kSpacing) {
         const float room = 2 * brake * ahead;  // speed squared braking sheds on the way there
         // Each later bend's bound is at least its room, which only grows: none can lower the best.
         if (brake >= 0 && room >= best) break;
-        const float k = CurvatureAt(distance + ahead);
-        if (k < 1e-5f) continue;
-        const float corner = grip / k;  // speed squared the bend allows
-        best = std::min(best, corner + room);
+        best = std::min(best, corner_[SampleAt(distance + ahead)] + room);
     }
     return std::sqrt(best);
 }

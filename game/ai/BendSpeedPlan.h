@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace Pelotan {
@@ -23,7 +25,11 @@ public:
     float SpeedAt(float distance, float grip, float brake, float reach) const;
 
 private:
+    // The sample a route distance falls on, wrapped into the lap (the plan is not empty).
+    size_t SampleAt(float distance) const;
     std::vector<float> curvature_;
+    mutable std::vector<float> corner_;  // grip / curvature per sample, for cornerGrip_
+    mutable float cornerGrip_ = NAN;
     float length_ = 0;
 };
 

@@ -46,11 +46,13 @@ namespace {
 
 // The route sample at a running distance of any size: wrapped to one lap in double first, so the
 // sample is as exact on lap 1000 as on lap 1.
-RoutePoint RouteAt(WaypointCircuit& route, double dist) {
+float InLap(const WaypointCircuit& route, double dist) {
     const double length = route.Length;
     if (length > 0 && std::isfinite(dist)) dist -= std::floor(dist / length) * length;
-    return route.GetRoutePoint(float(dist));
+    return float(dist);
 }
+
+RoutePoint RouteAt(WaypointCircuit& route, double dist) { return route.GetRoutePoint(InLap(route, dist)); }
 
 // How far the route point at dist lies ahead of the racer along the route's direction there.
 float AheadOf(WaypointCircuit& route, const Vector3& racer, double dist) {
@@ -100,8 +102,9 @@ void ProgressTracker::OnPhysicsStep() {
     if (dt > 0) speed += (Vector3::Distance(lastPosition, position) / dt - speed) * std::min(dt, 1.0f);
 
     if (rl::SceneObject* t = target.Get()) {
+        // Only the place is wanted here, not the direction a second sample would give.
         t->transform.SetPosition(
-            RouteAt(*route, progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed).position);
+            route->GetRoutePosition(InLap(*route, progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed)));
         Vector3 facing =
             RouteAt(*route, progressDistance + lookAheadForSpeedOffset + lookAheadForSpeedFactor * speed).direction;
         if (facing != Vector3{}) t->transform.SetRotation(rl::Quaternion::LookRotation(facing));
