@@ -356,7 +356,8 @@ void Motorbike_Controller::LeanChassis() {
 
 void Motorbike_Controller::Slipstream() {
     rl::Rigidbody* body = rigid.Get();
-    if (!body) return;
+    // Only a rider on the gas above the slipstream speed is drawn along: nobody else needs the ray.
+    if (!body || !(currentSpeed > kSlipstreamSpeed && motorInput > 0)) return;
     const rl::Transform& me = GetTransform();
     rl::RaycastHit hit;
     if (!rl::Physics::RaycastOutside(me, me.Position() + me.Up() * slipstreamRayHeight, me.Forward(), hit, slipstreamRayLength))
@@ -364,7 +365,7 @@ void Motorbike_Controller::Slipstream() {
     rl::SceneObject* other = hit.object.Get();
     if (!other || other->Layer() == rl::LayerMask::NameToLayer("IgnoreCollision")) return;
     if (!other->transform.Root().Object().GetComponent<Statistics>()) return;
-    if (currentSpeed > kSlipstreamSpeed && motorInput > 0) body->AddForce(me.Forward() * slipstreamStrength, rl::ForceMode::Acceleration);
+    body->AddForce(me.Forward() * slipstreamStrength, rl::ForceMode::Acceleration);
 }
 
 void Motorbike_Controller::Nitro() {
