@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/Log.h"
@@ -56,6 +57,9 @@ void UiRenderer::BuildMesh(const World& world, UiMesh& out) {
     UiGeometry g;
     for (Graphic* graphic : UiTree::DrawOrder(world)) {
         graphic->Build(g);
+        // Geometry with no opacity anywhere (a faded-out screen cover) changes no pixel, yet a CPU
+        // rasteriser would blend its whole area every frame.
+        if (std::none_of(g.vertices.begin(), g.vertices.end(), [](const UiVertex& v) { return v.a > 0; })) continue;
         out.Append(g);
     }
 }

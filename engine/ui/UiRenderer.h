@@ -24,7 +24,8 @@ public:
     // The world's UI renderer as a service, drawn by the renderer's overlay pass from now on.
     static UiRenderer& AttachTo(World& world, Renderer& renderer);
 
-    // Geometry of every visible graphic, in drawing order, in screen pixels.
+    // Geometry of every visible graphic, in drawing order, in screen pixels; fully transparent
+    // graphics are left out.
     static void BuildMesh(const World& world, UiMesh& out);
     // Draws the world's UI into the current GL framebuffer of the given pixel size.
     void Draw(const World& world, int width, int height);

@@ -1,5 +1,6 @@
 #include "game/render/Reflection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -26,6 +27,13 @@ int Reflection::TextureSizeFor(ReflectionQuality q) {
         case ReflectionQuality::High: return 1024;
         default: return 256;
     }
+}
+
+int Reflection::DrawnTextureSize(ReflectionQuality q, float renderScale) {
+    // The mirror's image is sampled across the screen image: where that is drawn smaller, the
+    // mirror keeps the same texels per drawn pixel.
+    const float scale = std::clamp(renderScale, 0.0f, 1.0f);
+    return std::max(kMinDrawnTextureSize, int(std::lround(float(TextureSizeFor(q)) * scale)));
 }
 
 void Reflection::OnWillRenderObject(rl::Camera& camera) {
@@ -72,11 +80,12 @@ void Reflection::OnWillRenderObject(rl::Camera& camera) {
 
 rl::Camera* Reflection::CreateMirrorObjects(rl::Camera& currentCamera) {
     m_TextureSize = TextureSizeFor(reflectionQuality);
-    if (!m_ReflectionTexture || m_OldReflectionTextureSize != m_TextureSize) {
+    const int drawn = DrawnTextureSize(reflectionQuality, rl::QualitySettings::RenderScale());
+    if (!m_ReflectionTexture || m_OldReflectionTextureSize != drawn) {
         m_ReflectionTexture.reset();
-        m_ReflectionTexture = std::make_shared<rl::RenderTexture>(m_TextureSize, m_TextureSize, 16);
+        m_ReflectionTexture = std::make_shared<rl::RenderTexture>(drawn, drawn, 16);
         m_ReflectionTexture->name = rl::Str("__MirrorReflection", Id());
-        m_OldReflectionTextureSize = m_TextureSize;
+        m_OldReflectionTextureSize = drawn;
     }
     const uint32_t key = currentCamera.HandleIndex();
     auto it = m_ReflectionCameras.find(key);

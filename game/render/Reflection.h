@@ -32,7 +32,7 @@ public:
     // One hidden reflection camera per camera that has looked at the mirror, by that camera's id.
     std::unordered_map<uint32_t, rl::Ref<rl::Camera>> m_ReflectionCameras;
     std::shared_ptr<rl::RenderTexture> m_ReflectionTexture;
-    int m_OldReflectionTextureSize = 0;
+    int m_OldReflectionTextureSize = 0;  // the size the texture was made at
     // True while any mirror's reflection is being drawn.
     static inline bool s_InsideRendering = false;
 
@@ -41,6 +41,10 @@ public:
 
     static void Describe(rl::FieldTable<Reflection>& f);
     static int TextureSizeFor(ReflectionQuality q);
+    // The size the texture is made at: the quality's size times the render scale the screen image
+    // is drawn at, never under kMinDrawnTextureSize.
+    static int DrawnTextureSize(ReflectionQuality q, float renderScale);
+    static constexpr int kMinDrawnTextureSize = 64;
 
     void OnWillRenderObject(rl::Camera& camera) override;
     void OnDisable() override;

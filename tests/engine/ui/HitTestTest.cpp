@@ -89,3 +89,21 @@ TEST(UiHitTest, HiddenPanelHidesItsChildren) {
     EXPECT_EQ(UiTree::DrawOrder(ui.world).size(), shownGraphics);
     EXPECT_EQ(TopName(ui.world, {640, 360}), "Pause");
 }
+
+// A graphic with no opacity anywhere adds no geometry (it would change no pixel); any opacity, by its
+// own colour or its tint, keeps it.
+TEST(UiMeshBuild, FullyTransparentGraphicsAreLeftOut) {
+    struct Case {
+        float colorAlpha, tintAlpha;
+        bool drawn;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{1, 0, false}, Case{0.02f, 1, true}, Case{1, 1, true}}) {
+        test::UiWorld ui;
+        UiFactory::CreateImage(*ui.canvas, "Card", Color::Red(), {100, 100});
+        Image* cover = UiFactory::CreateImage(*ui.canvas, "Cover", Color{0, 0, 0, c.colorAlpha}, {1280, 720});
+        cover->tint.a = c.tintAlpha;
+        UiMesh mesh;
+        UiRenderer::BuildMesh(ui.world, mesh);
+        EXPECT_EQ(mesh.Vertices().size(), c.drawn ? 8u : 4u) << c.colorAlpha << " x " << c.tintAlpha;
+    }
+}

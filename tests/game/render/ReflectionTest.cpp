@@ -45,6 +45,7 @@ struct ReflectionFixture : ::testing::Test {
     }
     void TearDown() override {
         rl::QualitySettings::SetLevel(rl::QualityLevel::High);
+        rl::QualitySettings::SetRenderScale(1);
         Reflection::s_InsideRendering = false;
     }
     // A camera looking along +Z, tipped a little down.
@@ -208,6 +209,26 @@ TEST_F(ReflectionFixture, QualityPicksTheTextureSizeAndTheTextureIsKeptUntilItCh
         EXPECT_EQ(m->m_OldReflectionTextureSize, size);
         EXPECT_EQ(water->GetTexture("_ReflectionTex"), m->m_ReflectionTexture);
     }
+}
+
+// The screen image drawn at half size: the mirror's texture halves too (never under the floor), and
+// is remade at full size once the scale is back.
+TEST_F(ReflectionFixture, TextureFollowsTheRenderScale) {
+    Reflection* m = Mirror({0, 0, 0});
+    rl::QualitySettings::SetRenderScale(0.5f);
+    for (auto [q, size] : {std::pair{ReflectionQuality::Low, 128}, std::pair{ReflectionQuality::High, 512}}) {
+        m->reflectionQuality = q;
+        Frame();
+        ASSERT_NE(m->m_ReflectionTexture, nullptr);
+        EXPECT_EQ(m->m_ReflectionTexture->Width(), size);
+        EXPECT_EQ(m->m_ReflectionTexture->Height(), size);
+        EXPECT_EQ(m->m_TextureSize, Reflection::TextureSizeFor(q));
+        EXPECT_EQ(water->GetTexture("_ReflectionTex"), m->m_ReflectionTexture);
+    }
+    rl::QualitySettings::SetRenderScale(1);
+    Frame();
+    EXPECT_EQ(m->m_ReflectionTexture->Width(), 1024);
+    EXPECT_EQ(Reflection::DrawnTextureSize(ReflectionQuality::Low, 0.1f), Reflection::kMinDrawnTextureSize);
 }
 
 TEST_F(ReflectionFixture, EachCameraGetsItsOwnNamedReflectionCamera) {
