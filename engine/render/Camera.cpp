@@ -89,6 +89,21 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4& m) {
     customView_ = true;
 }
 
+Matrix4x4 Camera::SeenPartProjection() const {
+    Matrix4x4 m = ProjectionMatrix();
+    const ViewportRect& s = seenPart;
+    if (s.x <= 0 && s.y <= 0 && s.x + s.width >= 1 && s.y + s.height >= 1) return m;
+    // Clip x in [lo, hi] (of -1..1) stretched to -1..1: x' = (2x - (lo + hi) w) / (hi - lo).
+    auto narrow = [&](int row, float from, float size) {
+        const float lo = 2 * from - 1, hi = 2 * (from + size) - 1;
+        const float span = std::max(hi - lo, 1e-6f);
+        m.SetRow(row, m.Row(row) * (2 / span) - m.Row(3) * ((lo + hi) / span));
+    };
+    narrow(0, s.x, s.width);
+    narrow(1, s.y, s.height);
+    return m;
+}
+
 Matrix4x4 Camera::CalculateObliqueMatrix(const Vector4& clipPlane) const { return ProjectionMatrix().Oblique(clipPlane); }
 
 Vector3 Camera::EyePosition() const {
@@ -140,6 +155,7 @@ void Camera::CopyFrom(const Camera& o) {
     backgroundColor = o.backgroundColor;
     skyMaterial = o.skyMaterial;
     renderShadows = o.renderShadows;
+    seenPart = o.seenPart;
     aspect_ = o.aspect_;
 }
 

@@ -43,6 +43,9 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;  // none: the screen
     std::shared_ptr<Material> skyMaterial;         // none: the world's sky (RenderSettings)
     bool renderShadows = true;                     // false: the sun's shadows are left out (cheap views)
+    // The part of the image anyone will look at (0..1 of the camera's rectangle): only what can show
+    // there is drawn, and only those pixels (a mirror's image seen through the mirror alone).
+    ViewportRect seenPart;
 
     // The camera that is drawing right now (during OnWillRenderObject), or none.
     static Camera* Current();
@@ -73,6 +76,8 @@ public:
     void ResetWorldToCameraMatrix() { customView_ = false; }
     // The projection with its near plane replaced by clipPlane (camera space: normal, distance).
     Matrix4x4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
+    // The projection narrowed to seenPart: what lies outside that part falls outside its clip space.
+    Matrix4x4 SeenPartProjection() const;
     // Where the eye is, for lighting and fog (from a custom view matrix when one is set).
     Vector3 EyePosition() const;
 

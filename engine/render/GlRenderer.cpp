@@ -178,7 +178,9 @@ void GlRenderer::PresentScreenTarget(int width, int height) {
     const bool scaled = t.width != width || t.height != height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    // On Low the reduced image is only repeated, not filtered: a third less work on a CPU rasteriser.
+    const bool filtered = scaled && QualitySettings::Level() != QualityLevel::Low;
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, filtered ? GL_LINEAR : GL_NEAREST);
     stats_.upscaleMs += PhaseMark() - start;
 }
 
@@ -293,7 +295,15 @@ void GlRenderer::DrawCamera(World& world, Camera& camera) {
     glViewport(r.x, r.y, r.width, r.height);
     viewport_[0] = r.x, viewport_[1] = r.y, viewport_[2] = r.width, viewport_[3] = r.height;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.width, r.height);
+    {
+        // Only the part anyone looks at is cleared and shaded (a texel of margin against rounding).
+        const ViewportRect& seen = camera.seenPart;
+        const int x0 = std::clamp(r.x + int(std::floor(seen.x * float(r.width))) - 1, r.x, r.x + r.width);
+        const int y0 = std::clamp(r.y + int(std::floor(seen.y * float(r.height))) - 1, r.y, r.y + r.height);
+        const int x1 = std::clamp(r.x + int(std::ceil((seen.x + seen.width) * float(r.width))) + 1, x0, r.x + r.width);
+        const int y1 = std::clamp(r.y + int(std::ceil((seen.y + seen.height) * float(r.height))) + 1, y0, r.y + r.height);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+    }
     glDepthMask(GL_TRUE);
     GLbitfield clear = 0;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {

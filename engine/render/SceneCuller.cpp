@@ -53,7 +53,7 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
     view.shadowReach = reach;
     const QualityLevelSettings& q = QualitySettings::Current();
     Matrix4x4 viewMatrix = camera.WorldToCameraMatrix();
-    Frustum frustum(camera.ProjectionMatrix() * viewMatrix);
+    Frustum frustum(camera.SeenPartProjection() * viewMatrix);
     Vector3 forward = viewMatrix.Inverse().MultiplyVector({0, 0, 1}).Normalized();
 
     RenderSettings& settings = RenderSettings::Of(world);

@@ -46,6 +46,9 @@ void Reflection::OnWillRenderObject(rl::Camera& camera) {
     // From below (a camera under the water) the mirrored view would show the underside of the
     // world through the near plane: nothing is drawn.
     if (rl::Vector3::Dot(normal, camera.EyePosition()) + d <= 0) return;
+    // Only the mirror's own part of the view samples the image: nothing else is drawn into it.
+    const rl::ViewportRect seen = SeenPartOf(camera, surface->WorldBounds());
+    if (seen.width <= 0 || seen.height <= 0) return;
     s_InsideRendering = true;
 
     rl::Camera* reflectionCamera = CreateMirrorObjects(camera);
@@ -59,6 +62,7 @@ void Reflection::OnWillRenderObject(rl::Camera& camera) {
     reflectionCamera->SetProjectionMatrix(camera.CalculateObliqueMatrix(clipPlane));
     reflectionCamera->cullingMask = m_ReflectLayers & ~(1 << kMirrorLayer);
     reflectionCamera->targetTexture = m_ReflectionTexture;
+    reflectionCamera->seenPart = seen;
 
     rl::Renderer* renderer = GetWorld().Service<rl::Renderer>();
     const bool oldInvert = renderer ? renderer->invertCulling : false;
@@ -76,6 +80,37 @@ void Reflection::OnWillRenderObject(rl::Camera& camera) {
         if (m && m->HasProperty("_ReflectionTex")) m->SetTexture("_ReflectionTex", m_ReflectionTexture);
     if (m_DisablePixelLights) rl::QualitySettings::SetPixelLightCount(oldPixelLights);
     s_InsideRendering = false;
+}
+
+rl::ViewportRect Reflection::SeenPartOf(const rl::Camera& camera, const rl::Bounds& box) {
+    const rl::Matrix4x4 vp = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    const rl::Vector3 lo = box.center - box.extents, hi = box.center + box.extents;
+    rl::Vector4 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = vp * rl::Vector4{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1};
+    // The box's corners in front of the eye, and where its edges pass the eye's plane: together they
+    // bound its picture even when part of it lies behind the camera.
+    constexpr float kNearW = 1e-3f;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](const rl::Vector4& c) {
+        x0 = std::min(x0, c.x / c.w), x1 = std::max(x1, c.x / c.w);
+        y0 = std::min(y0, c.y / c.w), y1 = std::max(y1, c.y / c.w);
+    };
+    for (int i = 0; i < 8; ++i) {
+        if (corners[i].w > kNearW) add(corners[i]);
+        for (int bit : {1, 2, 4}) {
+            const int j = i | bit;
+            if (j == i) continue;
+            const rl::Vector4 &a = corners[i], &b = corners[j];
+            if ((a.w > kNearW) == (b.w > kNearW)) continue;
+            const float t = (kNearW - a.w) / (b.w - a.w);
+            add(a + (b - a) * t);
+        }
+    }
+    if (x0 > x1) return {0, 0, 0, 0};  // wholly behind the eye
+    x0 = std::clamp(x0, -1.0f, 1.0f), x1 = std::clamp(x1, -1.0f, 1.0f);
+    y0 = std::clamp(y0, -1.0f, 1.0f), y1 = std::clamp(y1, -1.0f, 1.0f);
+    return {(x0 + 1) * 0.5f, (y0 + 1) * 0.5f, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f};
 }
 
 rl::Camera* Reflection::CreateMirrorObjects(rl::Camera& currentCamera) {

@@ -10,7 +10,9 @@
 #include "game/render/ReflectionQuality.h"
 
 namespace rl {
+struct Bounds;
 class Camera;
+struct ViewportRect;
 class RenderTexture;
 }  // namespace rl
 
@@ -56,6 +58,9 @@ public:
     rl::Vector4 CameraSpacePlane(const rl::Camera& cam, const rl::Vector3& pos, const rl::Vector3& normal, float sideSign) const;
     // The mirror matrix of plane (x, y, z, w): a point p goes to p - 2 (n.p + w) n.
     static rl::Matrix4x4 CalculateReflectionMatrix(const rl::Vector4& plane);
+    // The part of camera's view (0..1) a world box covers, clamped to the view; empty when it is
+    // wholly outside.
+    static rl::ViewportRect SeenPartOf(const rl::Camera& camera, const rl::Bounds& box);
 
 private:
     uint64_t Id() const { return HandleIndex(); }

@@ -107,6 +107,22 @@ TEST_F(CullingFixture, DrawDistanceFollowsTheQualityLevel) {
     EXPECT_EQ(Draws(), 1) << "Low draws " << QualitySettings::Current().drawDistance << " m";
 }
 
+// A camera told only part of its image is looked at draws only what can show there.
+TEST_F(CullingFixture, OnlyWhatCanShowInTheSeenPartIsDrawn) {
+    MeshRenderer* left = Cube("Left", {-3, 0, 10});
+    MeshRenderer* right = Cube("Right", {3, 0, 10});
+    EXPECT_EQ(Draws(), 2);
+    cam->seenPart = {0, 0, 0.5f, 1};
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_TRUE(left->IsVisible());
+    EXPECT_FALSE(right->IsVisible());
+    cam->seenPart = {0.5f, 0.6f, 0.5f, 0.4f};  // the top right: above both
+    EXPECT_EQ(Draws(), 0);
+    cam->seenPart = {0.5f, 0.3f, 0.5f, 0.4f};
+    EXPECT_EQ(Draws(), 1);
+    EXPECT_TRUE(right->IsVisible());
+}
+
 TEST_F(CullingFixture, ListenersHearEachCameraThatDrawsTheirObject) {
     MeshRenderer* r = Cube("Mirror", {0, 0, 5});
     auto* w = r->Object().AddComponent<Watcher>();

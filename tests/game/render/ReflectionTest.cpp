@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -229,6 +230,40 @@ TEST_F(ReflectionFixture, TextureFollowsTheRenderScale) {
     Frame();
     EXPECT_EQ(m->m_ReflectionTexture->Width(), 1024);
     EXPECT_EQ(Reflection::DrawnTextureSize(ReflectionQuality::Low, 0.1f), Reflection::kMinDrawnTextureSize);
+}
+
+// The part of the view a box covers: a box ahead, one beside the view, one behind, and a floor the
+// camera stands over (partly behind the eye) that reaches the bottom of the view across its width.
+TEST_F(ReflectionFixture, SeenPartIsWhereTheBoxShows) {
+    rl::Camera* c = Viewer("Ahead", {0, 0, 0});
+    c->GetTransform().SetRotation(rl::Quaternion::Identity());
+    rl::ViewportRect ahead = Reflection::SeenPartOf(*c, {{0, 0, 10}, {1, 1, 1}});
+    EXPECT_NEAR(ahead.x + ahead.width * 0.5f, 0.5f, 1e-3f);
+    EXPECT_NEAR(ahead.y + ahead.height * 0.5f, 0.5f, 1e-3f);
+    EXPECT_GT(ahead.width, 0.05f);
+    EXPECT_LT(ahead.width, 0.3f);
+    rl::ViewportRect beside = Reflection::SeenPartOf(*c, {{-100, 0, 10}, {1, 1, 1}});
+    EXPECT_FLOAT_EQ(beside.width, 0);
+    rl::ViewportRect behind = Reflection::SeenPartOf(*c, {{0, 0, -10}, {1, 1, 1}});
+    EXPECT_FLOAT_EQ(behind.width, 0);
+    rl::ViewportRect floor = Reflection::SeenPartOf(*c, {{0, -2, 0}, {500, 0.01f, 500}});
+    EXPECT_FLOAT_EQ(floor.x, 0);
+    EXPECT_FLOAT_EQ(floor.width, 1);
+    EXPECT_FLOAT_EQ(floor.y, 0);
+    EXPECT_NEAR(floor.y + floor.height, 0.5f, 0.01f);  // up to the horizon
+}
+
+// The reflection camera is told the mirror's part of the view; a mirror that covers none of it
+// draws nothing.
+TEST_F(ReflectionFixture, ReflectionDrawsOnlyTheMirrorsPartOfTheView) {
+    Reflection* m = Mirror({0, 0, 0});
+    Frame();
+    rl::Camera* rc = OnlyReflectionCamera(*m);
+    ASSERT_NE(rc, nullptr);
+    rl::ViewportRect expected = Reflection::SeenPartOf(*cam, m->GetComponent<rl::MeshRenderer>()->WorldBounds());
+    EXPECT_FLOAT_EQ(rc->seenPart.y, expected.y);
+    EXPECT_FLOAT_EQ(rc->seenPart.height, expected.height);
+    EXPECT_LT(rc->seenPart.y + rc->seenPart.height, 0.9f);  // the sky above the mirror is left out
 }
 
 TEST_F(ReflectionFixture, EachCameraGetsItsOwnNamedReflectionCamera) {
