@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -152,9 +153,10 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphasePro
     ObjectFacts a = FactsOf(oa), b = FactsOf(ob);
     if (!a.layers || !b.layers) return false;
     if (a.body && a.body == b.body) return false;
+    // Only a's own layers: this runs for every pair of overlapping boxes, each step either moves.
     bool layersMeet = false;
-    for (int l = 0; l < 32 && !layersMeet; ++l)
-        if ((a.layers >> l) & 1u) layersMeet = (owner->Layers().MaskFor(l) & b.layers) != 0;
+    for (uint32_t bits = a.layers; bits && !layersMeet; bits &= bits - 1)
+        layersMeet = (owner->Layers().MaskFor(std::countr_zero(bits)) & b.layers) != 0;
     if (!layersMeet) return false;
     if (a.trigger || b.trigger) return a.body || b.body;
     return a.dynamic || b.dynamic;

@@ -9,7 +9,6 @@
 #include "engine/anim/HumanBone.h"
 #include "engine/core/World.h"
 #include "engine/physics/BodyJoint.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -149,10 +148,10 @@ const std::vector<Body>& Bodies() {
         {HumanBone::Hips, 12, HumanBone::Hips, K::Cone, 0, 0, 0, {}},
         {HumanBone::Spine, 18, HumanBone::Hips, K::Cone, 25, 15, 0, {HumanBone::Chest}},
         {HumanBone::Head, 5, HumanBone::Spine, K::Cone, 35, 35, 0, {HumanBone::Neck}},
-        {HumanBone::LeftUpperArm, 2.5f, HumanBone::Spine, K::Cone, 70, 35, 0, {}},
-        {HumanBone::RightUpperArm, 2.5f, HumanBone::Spine, K::Cone, 70, 35, 0, {}},
-        {HumanBone::LeftLowerArm, 2, HumanBone::LeftUpperArm, K::Hinge, 0, 0, 60, {HumanBone::LeftHand}},
-        {HumanBone::RightLowerArm, 2, HumanBone::RightUpperArm, K::Hinge, 0, 0, 60, {HumanBone::RightHand}},
+        // Each arm is one body, its elbow held at the middle of its bend: a thrown rider's arms
+        // swing from the shoulders all the same, for half the arms' bodies and joints every step.
+        {HumanBone::LeftUpperArm, 4.5f, HumanBone::Spine, K::Cone, 70, 35, 0, {HumanBone::LeftLowerArm, HumanBone::LeftHand}},
+        {HumanBone::RightUpperArm, 4.5f, HumanBone::Spine, K::Cone, 70, 35, 0, {HumanBone::RightLowerArm, HumanBone::RightHand}},
         {HumanBone::LeftUpperLeg, 8, HumanBone::Hips, K::Cone, 55, 20, 0, {}},
         {HumanBone::RightUpperLeg, 8, HumanBone::Hips, K::Cone, 55, 20, 0, {}},
         {HumanBone::LeftLowerLeg, 5, HumanBone::LeftUpperLeg, K::Hinge, 0, 0, 70, {HumanBone::LeftFoot}},
@@ -205,14 +204,15 @@ private:
     std::shared_ptr<rl::Material> looks_[6];
 };
 
-// Spheres of one radius in a row along the local y axis, spanning `length` end to end (as a capsule
-// of that length would), centred on `center`.
-void SphereRow(SceneObject* o, const Vector3& center, float length, float radius, int count) {
+// Spheres of one radius in a row along the local y axis of `frame` (a bone carried by the body, in
+// the body's frame), spanning `length` end to end (as a capsule of that length would), centred on
+// `center` of that bone.
+void SphereRow(SceneObject* o, const Pose& frame, const Vector3& center, float length, float radius, int count) {
     const float half = std::max(length * 0.5f - radius, 0.0f);
     for (int i = 0; i < count; ++i) {
         auto* c = o->AddComponent<rl::SphereCollider>();
         c->radius = radius;
-        c->center = center + Vector3{0, -half + 2 * half * float(i) / float(count - 1), 0};
+        c->center = frame.position + frame.rotation * (center + Vector3{0, -half + 2 * half * float(i) / float(count - 1), 0});
     }
 }
 
@@ -244,14 +244,19 @@ SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& a
             Quaternion inv = pose.rotation.Inverse();
             b.AddParts(c, o, {inv * (cp.position - pose.position), inv * cp.rotation});
         }
-        // The colliders: a box for the hips, a sphere for the head, and a row of spheres down the
-        // spine and each limb. Spheres against the road's triangles cost Bullet about half of what
-        // capsules do, and a thrown rider has a dozen such contacts every step.
+        // The colliders: spheres only, one for the head and a row down the spine and each limb. A
+        // sphere against the road's triangles costs Bullet about half of what a capsule does and an
+        // eighth of what a box does, and a thrown rider has a dozen such contacts every step.
         switch (body.bone) {
             case HumanBone::Hips: {
-                auto* c = o->AddComponent<rl::BoxCollider>();
-                c->center = {0, 0, 0};
-                c->size = {0.32f, 0.2f, 0.24f};
+                // Four, two by two across the pelvis: lying on its back or front it rests on a
+                // face as a box would (a single row rocks and keeps the body awake).
+                for (float x : {-0.07f, 0.07f})
+                    for (float y : {-0.04f, 0.04f}) {
+                        auto* c = o->AddComponent<rl::SphereCollider>();
+                        c->center = {x, y, 0};
+                        c->radius = 0.1f;
+                    }
                 break;
             }
             case HumanBone::Head: {
@@ -261,18 +266,24 @@ SceneObject* BuildRagdoll(RiderBuilder& b, SceneObject* parent, const Vector3& a
                 break;
             }
             case HumanBone::Spine: {
-                SphereRow(o, {0, 0.2f, 0}, 0.5f, 0.15f, 2);
+                SphereRow(o, {}, {0, 0.2f, 0}, 0.5f, 0.15f, 2);
+                break;
+            }
+            case HumanBone::LeftUpperArm:
+            case HumanBone::RightUpperArm: {
+                // Two down the upper arm, two down the forearm to the end of the glove.
+                SphereRow(o, {}, {0, -0.155f, 0}, 0.31f, 0.05f, 2);
+                const Pose& fore = layout[size_t(body.carries[0])];
+                const Quaternion inv = pose.rotation.Inverse();
+                SphereRow(o, {inv * (fore.position - pose.position), inv * fore.rotation}, {0, -0.19f, 0}, 0.38f, 0.05f, 2);
                 break;
             }
             default: {
-                // Down the bone to the next joint (or to the end of the hand or foot it carries).
-                bool arm = body.bone == HumanBone::LeftUpperArm || body.bone == HumanBone::RightUpperArm ||
-                           body.bone == HumanBone::LeftLowerArm || body.bone == HumanBone::RightLowerArm;
-                bool lower = !body.carries.empty();
-                float length = arm ? (lower ? 0.38f : 0.31f) : (lower ? 0.5f : 0.45f);
-                float radius = arm ? 0.05f : (lower ? 0.065f : 0.08f);
-                // Legs are long enough to need a third sphere in the middle (no waist to sink on a kerb).
-                SphereRow(o, {0, -length * 0.5f, 0}, length, radius, arm ? 2 : 3);
+                // Legs: down the bone to the knee, or to the end of the foot it carries; long enough
+                // to need a third sphere in the middle (no waist to sink on a kerb).
+                const bool lower = !body.carries.empty();
+                const float length = lower ? 0.5f : 0.45f;
+                SphereRow(o, {}, {0, -length * 0.5f, 0}, length, lower ? 0.065f : 0.08f, 3);
                 break;
             }
         }
