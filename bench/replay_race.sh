@@ -29,5 +29,9 @@ if p:
               f"(race average {p['meanEngineRpm']:.0f} rpm, {100 * p['meanEngineRpmError'] / max(1, p['meanEngineRpm']):.1f} %)")
     if "gearAgreement" in p:
         print(f"  gear: the race's gear in {100 * p['gearAgreement']:.2f} % of the compared frames")
+    for b in p.get("bytesByRacer", []):
+        per = lambda n: n / seconds
+        print(f"  {b['name']:<14} {per(b['bytes']):6.1f} bytes/s: pose keys {per(b['poseKeys']):5.1f}, inputs {per(b['inputs']):5.1f}, "
+              f"engine {per(b['engine']):5.1f}, chassis {per(b['chassis']):5.1f}, rest {per(b['rest']):4.1f}")
 PY
 grep -i "replay" "$work/log" | sed 's/^/  log: /' || true
