@@ -18,11 +18,13 @@ constexpr uint8_t kFormatVersion = 4;
 int KeyFormatOf(int version) { return version <= 2 ? version : version == 3 ? 2 : 3; }
 uint8_t VersionOf(int keyFormat, bool engine) { return uint8_t(!engine ? keyFormat : keyFormat == 2 ? 3 : kFormatVersion); }
 constexpr char kMagic[4] = {'R', 'L', 'T', 'K'};
-// An input value moves this many 127ths, and at most every few frames, before a drift is stored;
-// throttle and brake going to or from zero (the bike physics and the brake light tell those apart)
-// within a few frames, and the wheelie and stoppie switches at once.
+// An input value moves this many 127ths, and at most every few frames (the bars more often than
+// the pedals, whose drift only the engine note hears), before a drift is stored; throttle and brake
+// going to or from zero (the bike physics and the brake light tell those apart) within a few
+// frames, and the wheelie and stoppie switches at once.
 constexpr int kInputHysteresis = 8;
-constexpr int kInputDriftFrames = 10;
+constexpr int kSteerDriftFrames = 10;
+constexpr int kPedalDriftFrames = 15;
 constexpr int kInputZeroFrames = 3;
 
 enum InputBits : uint8_t { kThrottle = 1, kBrake = 2, kSteer = 4, kStoppie = 8, kWheelie = 16 };
@@ -67,10 +69,10 @@ StateTrack::Inputs StateTrack::Quantise(const VehicleState& s) {
 bool StateTrack::InputsChanged(const Inputs& now, int frame) const {
     if (now.stoppie != lastInputs_.stoppie || now.wheelie != lastInputs_.wheelie) return true;
     const int since = frame - lastEvent_.frame;
-    auto moved = [since](int a, int b, bool zeroMatters) {
+    auto moved = [since](int a, int b, bool pedal) {
         if (a == b) return false;
-        if (zeroMatters && (a == 0) != (b == 0)) return since >= kInputZeroFrames;
-        return since >= kInputDriftFrames && std::abs(a - b) >= kInputHysteresis;
+        if (pedal && (a == 0) != (b == 0)) return since >= kInputZeroFrames;
+        return since >= (pedal ? kPedalDriftFrames : kSteerDriftFrames) && std::abs(a - b) >= kInputHysteresis;
     };
     return moved(now.throttle, lastInputs_.throttle, true) || moved(now.brake, lastInputs_.brake, true) ||
            moved(now.steer, lastInputs_.steer, false);

@@ -148,10 +148,12 @@ TEST(StateTrack, InputsAreKeptToTheirChangesAndBooleansExactly) {
     }
     track.Finish();
     // Within a little of what the rider did over the last few frames (drifts are stored at most
-    // every ten frames), the switches exactly, going to or from zero throttle or brake within 3.
+    // every ten frames for the bars, fifteen for the pedals), the switches exactly, going to or from
+    // zero throttle or brake within 3.
     auto near = [&](int i, float back, float VehicleState::*field) {
+        const int window = field == &VehicleState::Steer ? 10 : 15;
         float lo = 1e9f, hi = -1e9f;
-        for (int k = std::max(0, i - 10); k <= i; ++k) lo = std::min(lo, frames[size_t(k)].*field), hi = std::max(hi, frames[size_t(k)].*field);
+        for (int k = std::max(0, i - window); k <= i; ++k) lo = std::min(lo, frames[size_t(k)].*field), hi = std::max(hi, frames[size_t(k)].*field);
         return back >= lo - 0.07f && back <= hi + 0.07f;
     };
     for (int i = 0; i < int(frames.size()); ++i) {
