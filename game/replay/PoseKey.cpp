@@ -120,14 +120,22 @@ int64_t PredictedComponent(const PoseKey* previous, const PoseKey* beforePreviou
 constexpr int64_t kWholeRotation = 1 << 16;
 }  // namespace
 
-void PoseKey::Write(ByteWriter& w, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros) const {
+void PoseKey::Write(ByteWriter& w, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros, bool rotationOnly) const {
     w.VarU(uint64_t(previous ? frame - previous->frame : frame));
+    if (rotationOnly) {
+        WriteRotation(w, previous, beforePrevious);
+        return;
+    }
     for (int i = 0; i < 3; ++i) w.VarI(previous ? int64_t(velocity[i]) - previous->velocity[i] : int64_t(velocity[i]));
     for (int i = 0; i < 3; ++i) w.VarI(previous ? int64_t(spin[i]) - previous->spin[i] : int64_t(spin[i]));
     for (int i = 0; i < 3; ++i) {
         const int64_t predicted = previous ? previous->mm[i] + Travel(previous->velocity[i], velocity[i], frame - previous->frame, stepMicros) : 0;
         w.VarI(int64_t(mm[i]) - predicted);
     }
+    WriteRotation(w, previous, beforePrevious);
+}
+
+void PoseKey::WriteRotation(ByteWriter& w, const PoseKey* previous, const PoseKey* beforePrevious) const {
     if (previous && Largest(previous->rotationBits) == Largest(rotationBits)) {
         for (int slot = 0; slot < 3; ++slot)
             w.VarI(Component(rotationBits, slot) - PredictedComponent(previous, beforePrevious, frame, slot));
@@ -137,10 +145,32 @@ void PoseKey::Write(ByteWriter& w, const PoseKey* previous, const PoseKey* befor
     for (int b = 0; b < 6; ++b) w.U8(uint8_t(rotationBits >> (8 * b)));
 }
 
-PoseKey PoseKey::Read(ByteReader& r, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros, int format) {
+void PoseKey::ReadRotation(ByteReader& r, const PoseKey* previous, const PoseKey* beforePrevious) {
+    const int64_t first = previous ? r.VarI() : kWholeRotation;
+    if (first != kWholeRotation) {
+        rotationBits = previous->rotationBits;
+        for (int slot = 0; slot < 3; ++slot) {
+            const int64_t offset = slot == 0 ? first : r.VarI();
+            rotationBits = WithComponent(rotationBits, slot,
+                                         int(std::clamp<int64_t>(PredictedComponent(previous, beforePrevious, frame, slot) + offset, 0, 0x7fff)));
+        }
+        return;
+    }
+    rotationBits = 0;
+    for (int b = 0; b < 6; ++b) rotationBits |= uint64_t(r.U8()) << (8 * b);
+}
+
+PoseKey PoseKey::Read(ByteReader& r, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros, int format,
+                      bool rotationOnly) {
     PoseKey k;
     uint64_t f = r.VarU();
     k.frame = int(std::min<int64_t>(int64_t(std::min<uint64_t>(f, uint64_t(INT32_MAX))) + (previous ? previous->frame : 0), INT32_MAX));
+    if (rotationOnly && format >= 3) {
+        k.ReadRotation(r, previous, beforePrevious);
+        k.rotationBits &= (1ull << 47) - 1;
+        k.Decode();
+        return k;
+    }
     auto clamp32 = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     auto clamp16 = [](int64_t v) { return int16_t(std::clamp<int64_t>(v, -32767, 32767)); };
     if (format == 1) {
@@ -155,14 +185,8 @@ PoseKey PoseKey::Read(ByteReader& r, const PoseKey* previous, const PoseKey* bef
         const int frames = previous ? k.frame - previous->frame : 0;
         for (int i = 0; i < 3; ++i)
             k.mm[i] = clamp32(r.VarI() + (previous ? previous->mm[i] + Travel(previous->velocity[i], k.velocity[i], frames, stepMicros) : 0));
-        const int64_t first = format >= 3 && previous ? r.VarI() : kWholeRotation;
-        if (first != kWholeRotation) {
-            k.rotationBits = previous->rotationBits;
-            for (int slot = 0; slot < 3; ++slot) {
-                const int64_t offset = slot == 0 ? first : r.VarI();
-                k.rotationBits = WithComponent(k.rotationBits, slot,
-                                               int(std::clamp<int64_t>(PredictedComponent(previous, beforePrevious, k.frame, slot) + offset, 0, 0x7fff)));
-            }
+        if (format >= 3) {
+            k.ReadRotation(r, previous, beforePrevious);
         } else {
             k.rotationBits = 0;
             for (int b = 0; b < 6; ++b) k.rotationBits |= uint64_t(r.U8()) << (8 * b);

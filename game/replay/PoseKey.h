@@ -34,12 +34,17 @@ struct PoseKey {
     // where the turn between the two keys before leads (in integers, so every reader predicts the
     // same). Format 2: the same with the rotation whole; format 1 (older stored ghosts): position
     // changes and plain velocity and spin. stepMicros: the recording's physics step in microseconds.
-    void Write(ByteWriter& w, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros) const;
-    static PoseKey Read(ByteReader& r, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros, int format);
+    // rotationOnly: a key of a part that only turns (its position and motion are not written and
+    // read back as zero); format 3 only.
+    void Write(ByteWriter& w, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros, bool rotationOnly = false) const;
+    static PoseKey Read(ByteReader& r, const PoseKey* previous, const PoseKey* beforePrevious, int64_t stepMicros, int format,
+                        bool rotationOnly = false);
     static constexpr int kFormat = 3;
 
 private:
     void Decode();
+    void WriteRotation(ByteWriter& w, const PoseKey* previous, const PoseKey* beforePrevious) const;
+    void ReadRotation(ByteReader& r, const PoseKey* previous, const PoseKey* beforePrevious);
     rl::Vector3 position_;
     rl::Quaternion rotation_ = rl::Quaternion::Identity();
     rl::Vector3 velocity_;

@@ -64,7 +64,9 @@ void ReplayManager::GetRacersAndStartRecording(const std::vector<Statistics*>& a
         // A framework-driven bike leans its chassis for show; its lean is recorded with it.
         auto* framework = obj ? obj->GetComponent<Motorbike_Controller>() : nullptr;
         r.motorbikeChassis.Reset(framework ? framework->chassis.Get() : nullptr);
-        r.motorbikeChassisState = r.myVehicle && r.motorbikeChassis ? std::make_shared<StateTrack>(step) : nullptr;
+        StateTrack::Settings turnOnly;
+        turnOnly.rotationOnly = true;
+        r.motorbikeChassisState = r.myVehicle && r.motorbikeChassis ? std::make_shared<StateTrack>(step, turnOnly) : nullptr;
     }
     shownFrame_.assign(count, -1);
     reference_ = ReplayReference();

@@ -15,6 +15,7 @@ constexpr size_t kEventChunkReserve = kEventsPerChunk * 4;
 // 4: keys of form 3 and the engine; 3: keys of form 2 and the engine; 2: the same without the
 // engine; 1: the oldest key form. All read.
 constexpr uint8_t kFormatVersion = 4;
+constexpr uint8_t kRotationOnlyBit = 0x80;  // on the version: the keys keep rotations alone (form 4 on)
 int KeyFormatOf(int version) { return version <= 2 ? version : version == 3 ? 2 : 3; }
 uint8_t VersionOf(int keyFormat, bool engine) { return uint8_t(!engine ? keyFormat : keyFormat == 2 ? 3 : kFormatVersion); }
 constexpr char kMagic[4] = {'R', 'L', 'T', 'K'};
@@ -112,7 +113,9 @@ bool StateTrack::Append(const VehicleState& state) {
     if (!hasInputs_ || InputsChanged(in, frame)) WriteInputs(frame, in);
     engine_.Append(state.Gear, state.EngineRPM);
 
-    PoseKey key = PoseKey::From(frame, state.Position, state.Rotation, state.Velocity, state.AngularVelocity);
+    const bool turnOnly = settings_.rotationOnly;
+    PoseKey key = PoseKey::From(frame, turnOnly ? rl::Vector3{} : state.Position, state.Rotation, turnOnly ? rl::Vector3{} : state.Velocity,
+                                turnOnly ? rl::Vector3{} : state.AngularVelocity);
     if (!hasKey_) {
         EmitKey(key);
         return true;
@@ -138,7 +141,7 @@ bool StateTrack::Fits(const PoseKey& candidate) const {
     for (size_t i = 0; i + 1 < pending_.size(); ++i) {
         segment.At(lastKey_.frame + 1 + int(i), p, q);
         const VehicleState& truth = pending_[i];
-        if ((p - truth.Position).SqrMagnitude() > tolerance2) return false;
+        if (!settings_.rotationOnly && (p - truth.Position).SqrMagnitude() > tolerance2) return false;
         if (std::fabs(rl::Quaternion::Dot(q, truth.Rotation)) < cosHalfTolerance_) return false;
     }
     return true;
@@ -196,7 +199,7 @@ void StateTrack::EmitKey(const PoseKey& key) {
         // A chunk starts with the key the previous one ended on, so no segment spans two chunks
         // and any chunk decodes on its own.
         if (continued) {
-            lastKey_.Write(w, nullptr, nullptr, StepMicros());
+            lastKey_.Write(w, nullptr, nullptr, StepMicros(), settings_.rotationOnly);
             c.firstFrame = lastKey_.frame;
             c.count = 1;
         } else {
@@ -205,7 +208,7 @@ void StateTrack::EmitKey(const PoseKey& key) {
     }
     Chunk& c = keyChunks_.back();
     ByteWriter w{c.bytes};
-    key.Write(w, c.count > 0 ? &lastKey_ : nullptr, c.count > 1 ? &keyBeforeLast_ : nullptr, StepMicros());
+    key.Write(w, c.count > 0 ? &lastKey_ : nullptr, c.count > 1 ? &keyBeforeLast_ : nullptr, StepMicros(), settings_.rotationOnly);
     ++c.count;
     c.lastFrame = key.frame;
     keyBeforeLast_ = lastKey_;
@@ -247,11 +250,12 @@ void StateTrack::WriteInputs(int frame, const Inputs& in) {
     if (inputChunkIndex_ == int(inputChunks_.size()) - 1) inputChunkIndex_ = -1;
 }
 
-bool StateTrack::DecodeKeys(const Chunk& c, std::vector<PoseKey>& out, int64_t stepMicros, int format) {
+bool StateTrack::DecodeKeys(const Chunk& c, std::vector<PoseKey>& out, int64_t stepMicros, int format, bool rotationOnly) {
     out.clear();
     ByteReader r{c.bytes.data(), c.bytes.data() + c.bytes.size()};
     for (int i = 0; i < c.count; ++i) {
-        PoseKey k = PoseKey::Read(r, out.empty() ? nullptr : &out.back(), out.size() > 1 ? &out[out.size() - 2] : nullptr, stepMicros, format);
+        PoseKey k = PoseKey::Read(r, out.empty() ? nullptr : &out.back(), out.size() > 1 ? &out[out.size() - 2] : nullptr, stepMicros, format,
+                                  rotationOnly);
         if (!r.ok || (!out.empty() && k.frame <= out.back().frame)) return false;
         out.push_back(k);
     }
@@ -284,7 +288,7 @@ const PoseSegment& StateTrack::SegmentAt(int frame) const {
     if (segmentValid_ && segment_.FirstFrame() <= frame && frame <= segment_.LastFrame()) return segment_;
     int index = LastStartingAtOrBefore(keyChunks_, frame);
     if (keyChunkIndex_ != index) {
-        DecodeKeys(keyChunks_[size_t(index)], keyCache_, StepMicros(), keyFormat_);  // our own bytes: they decode
+        DecodeKeys(keyChunks_[size_t(index)], keyCache_, StepMicros(), keyFormat_, settings_.rotationOnly);  // our own bytes: they decode
         keyChunkIndex_ = index;
     }
     if (keyCache_.size() < 2) {
@@ -341,7 +345,7 @@ std::vector<uint8_t> StateTrack::Serialize() const {
     std::vector<uint8_t> out;
     ByteWriter w{out};
     for (char m : kMagic) w.U8(uint8_t(m));
-    w.U8(VersionOf(keyFormat_, hasEngine_));
+    w.U8(uint8_t(VersionOf(keyFormat_, hasEngine_) | (settings_.rotationOnly ? kRotationOnlyBit : 0)));
     uint32_t stepBits;
     std::memcpy(&stepBits, &step_, 4);
     for (int b = 0; b < 4; ++b) w.U8(uint8_t(stepBits >> (8 * b)));
@@ -379,8 +383,10 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
             error = "not a recording";
             return nullptr;
         }
-    const uint8_t version = r.U8();
-    if (version < 1 || version > kFormatVersion) {
+    const uint8_t versionByte = r.U8();
+    const uint8_t version = versionByte & uint8_t(~kRotationOnlyBit);
+    const bool rotationOnly = versionByte & kRotationOnlyBit;
+    if (version < 1 || version > kFormatVersion || (rotationOnly && version < 4)) {
         error = "unknown format version";
         return nullptr;
     }
@@ -393,7 +399,9 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
         error = "implausible step or frame count";
         return nullptr;
     }
-    auto track = std::make_shared<StateTrack>(step);
+    Settings settings;
+    settings.rotationOnly = rotationOnly;
+    auto track = std::make_shared<StateTrack>(step, settings);
     track->frames_ = int(frames);
     track->keyFormat_ = KeyFormatOf(version);
     track->hasEngine_ = version >= 3;
@@ -428,7 +436,7 @@ std::shared_ptr<StateTrack> StateTrack::Deserialize(const std::vector<uint8_t>& 
     for (size_t i = 0; i < track->keyChunks_.size(); ++i) {
         const Chunk& c = track->keyChunks_[i];
         std::vector<PoseKey> decoded;
-        if (!DecodeKeys(c, decoded, track->StepMicros(), track->keyFormat_) || (i == 0 && c.firstFrame != 0) ||
+        if (!DecodeKeys(c, decoded, track->StepMicros(), track->keyFormat_, rotationOnly) || (i == 0 && c.firstFrame != 0) ||
             (i > 0 && (c.firstFrame != keys.back().frame || std::memcmp(decoded.front().mm, keys.back().mm, sizeof(keys.back().mm)) != 0))) {
             error = "damaged key chunk";
             return nullptr;

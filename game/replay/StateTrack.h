@@ -24,6 +24,8 @@ public:
         float rotationTolerance = 0.9f;      // degrees
         int maxKeyGap = 50;                  // frames; bounds the recorder's work per step
         size_t maxBytes = size_t(64) << 20;  // a longer recording stops growing (Append returns false)
+        // A part that only turns (a leaning chassis): its keys keep the rotation alone.
+        bool rotationOnly = false;
     };
 
     explicit StateTrack(float stepSeconds) : StateTrack(stepSeconds, Settings{}) {}
@@ -87,7 +89,7 @@ private:
     bool Fits(const PoseKey& candidate) const;
     void CountBytes();
 
-    static bool DecodeKeys(const Chunk& c, std::vector<PoseKey>& out, int64_t stepMicros, int format);
+    static bool DecodeKeys(const Chunk& c, std::vector<PoseKey>& out, int64_t stepMicros, int format, bool rotationOnly);
     int64_t StepMicros() const;
     static bool DecodeInputs(const Chunk& c, std::vector<InputEvent>& out);
     const PoseSegment& SegmentAt(int frame) const;

@@ -131,6 +131,39 @@ TEST(StateTrack, SmoothRidingTakesFewBytesASecond) {
     EXPECT_LT(track.KeyCount(), frames / 4);
 }
 
+// A part that only turns (the arcade bike's leaning chassis) keeps its rotation alone: every frame
+// within the tolerance, in far fewer bytes than a whole pose, and the same through the byte form.
+TEST(StateTrack, APartThatOnlyTurnsKeepsItsRotationAloneInFewerBytes) {
+    StateTrack::Settings turnOnly;
+    turnOnly.rotationOnly = true;
+    StateTrack lean(kStep, turnOnly), whole(kStep);
+    const int frames = 50 * 60;
+    auto chassis = [](int i) {
+        VehicleState s = Cornering(i);
+        s.Position = {};  // a chassis is recorded in its bike's frame, turning only, without a turn rate
+        s.Velocity = {};
+        s.AngularVelocity = {};
+        return s;
+    };
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_TRUE(lean.Append(chassis(i)));
+        ASSERT_TRUE(whole.Append(chassis(i)));
+    }
+    lean.Finish();
+    whole.Finish();
+    std::string error;
+    auto back = StateTrack::Deserialize(lean.Serialize(), error);
+    ASSERT_TRUE(back) << error;
+    for (int i = 0; i < frames; ++i) {
+        const VehicleState truth = chassis(i), a = lean.Sample(i), b = back->Sample(i);
+        ASSERT_LE(AngleDegrees(a.Rotation, truth.Rotation), turnOnly.rotationTolerance + 0.01f) << i;
+        ASSERT_EQ(a.Position, Vector3{}) << i;
+        ASSERT_EQ(b.Rotation, a.Rotation) << i;
+    }
+    EXPECT_EQ(lean.KeyCount(), whole.KeyCount()) << "the same keys, fewer bytes each";
+    EXPECT_LT(lean.Split().poseKeys * 2, whole.Split().poseKeys);
+}
+
 TEST(StateTrack, InputsAreKeptToTheirChangesAndBooleansExactly) {
     StateTrack track(kStep);
     rl::Random::Seed(7);
