@@ -23,6 +23,7 @@ constexpr float kLift = 0.04f;     // rays start this far off the surface, clear
 constexpr float kDarkest = 0.42f;  // the shade of a vertex that sees no sky at all
 constexpr float kSunShadow = 0.8f; // what the sun's shadow leaves
 constexpr float kAwayFromSun = 0.88f;
+constexpr float kBounce = 0.5f;    // what ground facing straight up gives back of the sky it hides
 
 bool Receives(const TrackMesh& m) { return m.visible && !m.unlit && m.layer != "Water"; }
 bool Occludes(const TrackMesh& m) { return m.visible && m.layer != "Water"; }
@@ -31,7 +32,12 @@ bool Occludes(const TrackMesh& m) { return m.visible && m.layer != "Water"; }
 // through: a vertex just under another surface (ground under the road) is not darkened by it.
 struct ClosestFront : btTriangleRaycastCallback {
     ClosestFront(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
-    btScalar reportHit(const btVector3&, btScalar fraction, int, int) override { return fraction; }
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int, int) override {
+        const btScalar length = normal.length();
+        up = length > 0 ? float(normal.y() / length) : 0;
+        return fraction;
+    }
+    float up = 0;  // the upward part of the closest face's normal
 };
 
 // Directions spread over the hemisphere round +y, denser towards the top in proportion to the
@@ -69,12 +75,14 @@ public:
         arrays_.addIndexedMesh(part, PHY_INTEGER);
         shape_ = std::make_unique<btBvhTriangleMeshShape>(&arrays_, true, true);
     }
-    // How far along from -> to the first front face lies (1: nothing in the way).
-    float Hit(const Vector3& from, const Vector3& to) const {
+    // How far along from -> to the first front face lies (1: nothing in the way); up is set to the
+    // upward part of that face's normal.
+    float Hit(const Vector3& from, const Vector3& to, float* up = nullptr) const {
         if (!shape_) return 1;
         btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
         ClosestFront hit(a, b);
         shape_->performRaycast(&hit, a, b);
+        if (up) *up = hit.up;
         return float(hit.m_hitFraction);
     }
 
@@ -95,8 +103,11 @@ float Shade(const Occluders& world, const std::vector<rl::Vector3>& sky, const V
     float open = 0;
     for (const rl::Vector3& d : sky) {
         const Vector3 dir = side * d.x + n * d.y + ahead * d.z;
-        const float t = world.Hit(from, from + dir * kReach);
-        open += t;  // a near occluder shuts out more of the sky than a far one
+        float up = 0;
+        const float t = world.Hit(from, from + dir * kReach, &up);
+        // A near occluder shuts out more of the sky than a far one; sunlit ground facing up gives
+        // some of it back (a wall's lower half is not in the dark).
+        open += t + (1 - t) * kBounce * std::max(0.0f, up);
     }
     open /= float(sky.size());
     float shade = kDarkest + (1 - kDarkest) * open;

@@ -90,6 +90,8 @@ TEST(LightBake, DarkensWhereSkyOrSunIsShutOut) {
     EXPECT_NEAR(f.At(f.underDeck), f.At(f.open), 0.01f);
     // A face turned from the sun gets less light than its twin turned towards it.
     EXPECT_NEAR(f.At(f.facingAway) / f.At(f.facingSun), 0.88f, 0.02f);
+    // Half of what an upright face sees is the ground, which gives some light back: not dark.
+    EXPECT_GT(f.At(f.facingSun), 0.85f);
     // The wall's foot is darker than its top, face by face.
     const MeshData& wall = f.Mesh("barriers");
     int compared = 0;
