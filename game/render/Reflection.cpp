@@ -40,6 +40,8 @@ void Reflection::OnWillRenderObject(rl::Camera& camera) {
     auto* surface = GetComponent<rl::MeshRenderer>();
     if (!IsActiveAndEnabled() || !surface || !surface->SharedMaterial() || !surface->IsActiveAndEnabled() || s_InsideRendering)
         return;
+    // Where nobody watches there is no mirrored view to draw.
+    if (const rl::Renderer* r = GetWorld().Service<rl::Renderer>(); r && !r->Watched()) return;
     const rl::Vector3 pos = GetTransform().Position();
     const rl::Vector3 normal = GetTransform().Up();
     const float d = -rl::Vector3::Dot(normal, pos) - m_ClipPlaneOffset;

@@ -165,6 +165,20 @@ TEST_F(ReflectionFixture, ACameraBelowThePlaneDrawsNoReflection) {
     EXPECT_EQ(water->GetTexture("_ReflectionTex"), m->m_ReflectionTexture);
 }
 
+TEST_F(ReflectionFixture, NobodyWatchingDrawsNoReflection) {
+    // A headless run's renderer tells listeners nobody watches: the mirror stays undrawn while the
+    // probe on the water still hears the real camera.
+    world.RemoveService<rl::Renderer>();
+    renderer = static_cast<rl::NullRenderer*>(
+        world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>(rl::NullRenderer::Detail::Listeners)));
+    Reflection* m = Mirror({0, 0, 0});
+    Probe* p = ProbeAt({0, 1, 8});
+    Frame();
+    EXPECT_TRUE(m->m_ReflectionCameras.empty());
+    EXPECT_EQ(water->GetTexture("_ReflectionTex"), nullptr);
+    EXPECT_EQ(p->seen.size(), 1u) << "the real camera only";
+}
+
 TEST_F(ReflectionFixture, ReflectionDrawsWithoutPixelLightsInvertedAndWithoutTheMirrorLayer) {
     Reflection* m = Mirror({0, 0, 0});
     Probe* above = ProbeAt({0, 1, 8});
