@@ -36,11 +36,11 @@ void RaceWatch::AfterFrame() {
         if (rl::Camera* map = Pelotan::CameraManager::instance->minimapCamera.Get()) map->SetEnabled(false);
     if (inputType_)
         if (Pelotan::Statistics* stats = Player())
-            if (auto* control = stats->GetComponent<Pelotan::PlayerControl>(); control && !control->HasStarted())
+            if (auto* control = control_.Get(stats->Object()); control && !control->HasStarted())
                 control->inputType = *inputType_;
     if (!autopilot_) return;
     if (Pelotan::Statistics* stats = Player()) {
-        auto* control = stats->GetComponent<Pelotan::PlayerControl>();
+        auto* control = control_.Get(stats->Object());
         if (control && control->Enabled()) stats->AIMode();
     }
 }

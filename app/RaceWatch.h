@@ -2,12 +2,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/CachedComponent.h"
 #include "engine/core/Field.h"
 #include "engine/core/Handle.h"
 #include "game/input/InputTypes.h"
 
 namespace Pelotan {
 class Statistics;
+class PlayerControl;
 }
 namespace rl {
 class World;
@@ -44,6 +46,7 @@ private:
     // The player's racer, looked up again only once it is gone (a restart makes a new one).
     Pelotan::Statistics* Player() const;
     mutable rl::Ref<Pelotan::Statistics> player_;
+    rl::CachedComponent<Pelotan::PlayerControl> control_;  // the player's, asked after every frame
 };
 
 }  // namespace redline

@@ -170,7 +170,7 @@ void Statistics::CheckForWrongway() {
     goingWrongway = wrongwayTimer >= 1;
     rl::SceneObject* routeTarget = target.Get();
     float speed = 0;
-    if (auto* body = GetComponent<rl::Rigidbody>()) speed = body->Velocity().Magnitude();
+    if (auto* body = body_.Get(Object())) speed = body->Velocity().Magnitude();
     bool against = false;
     if (routeTarget) {
         float h = std::abs(routeTarget->transform.EulerAngles().y - GetTransform().EulerAngles().y);
@@ -185,7 +185,7 @@ bool Statistics::LostFromTheRoute() const {
     const rl::Quaternion q = GetTransform().Rotation();
     bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) && std::isfinite(q.y) &&
                   std::isfinite(q.z) && std::isfinite(q.w);
-    if (const auto* body = Object().GetComponent<rl::Rigidbody>()) {
+    if (const auto* body = body_.Get(Object())) {
         const rl::Vector3 v = body->Velocity(), w = body->AngularVelocity();
         finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(w.x) &&
                  std::isfinite(w.y) && std::isfinite(w.z);

@@ -2,10 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CachedComponent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/race/CheckpointType.h"
 #include "game/race/RacerDetails.h"
+
+namespace rl {
+class Rigidbody;
+}
 
 namespace Pelotan {
 
@@ -73,6 +78,7 @@ public:
 
 private:
     bool IsPlayer() const;
+    mutable rl::CachedComponent<rl::Rigidbody> body_;  // read every frame
 };
 
 }  // namespace Pelotan

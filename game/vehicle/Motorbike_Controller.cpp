@@ -222,7 +222,7 @@ void Motorbike_Controller::WheelSpin() {
             if (auto* e = dynamic_cast<WheelEmitter*>(wheelsComponent[i].Get()))
                 e->SetShouldEmit(forward >= forwardSlipLimit || sideways >= sidewaySlipLimit);
         // The rear wheel comes last, so it decides.
-        if (auto* drift = GetComponent<DriftSignal>()) drift->SetDrifting(sideways >= kDriftSlip);
+        if (auto* drift = drift_.Get(Object())) drift->SetDrifting(sideways >= kDriftSlip);
     }
 }
 
@@ -338,7 +338,7 @@ void Motorbike_Controller::LeanChassis() {
     rl::Rigidbody* body = rigid.Get();
     if (!c || !body) return;
     if (ReplayManager* replay = ReplayManager::instance; replay && replay->replayState == ReplayState::Playing) return;
-    if (const GhostVehicle* ghost = GetComponent<GhostVehicle>(); ghost && ghost->play) return;
+    if (const GhostVehicle* ghost = ghost_.Get(Object()); ghost && ghost->play) return;
     const rl::Transform& me = GetTransform();
     const float yawRate = me.InverseTransformDirection(body->AngularVelocity()).y;
     const float s = me.InverseTransformDirection(body->Velocity()).z > 0 ? -1.0f : 1.0f;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/CachedComponent.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -9,6 +10,9 @@
 #include "game/vehicle/SteeringSource.h"
 
 namespace Pelotan {
+
+class DriftSignal;
+class GhostVehicle;
 
 // The racing framework's arcade motorbike: three plain inputs drive the rear wheel with torque plus
 // helper forces (boost, brake force, coasting drag, downforce, slipstream, nitro); the chassis leans
@@ -117,6 +121,9 @@ public:
 private:
     float Dt() const;
     bool setUp_ = false;
+    // Asked every step, so found once.
+    rl::CachedComponent<DriftSignal> drift_;
+    rl::CachedComponent<GhostVehicle> ghost_;
 };
 
 }  // namespace Pelotan
