@@ -13,6 +13,7 @@
 #include "app/StoreSetup.h"
 #include "engine/EngineComponents.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,6 +21,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/QualitySettings.h"
@@ -160,6 +162,17 @@ bool DisplayAvailable() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// --pin-camera: the main camera's own scripts stop and it stays put, looking at the target.
+void PinCamera(rl::World& world, const std::vector<float>& v) {
+    rl::Camera* cam = rl::Camera::Main(world);
+    if (!cam) return;
+    for (auto& c : cam->Object().Components())
+        if (c.get() != cam && c->Enabled() && !dynamic_cast<rl::AudioListener*>(c.get())) c->SetEnabled(false);
+    const rl::Vector3 at{v[0], v[1], v[2]}, target{v[3], v[4], v[5]};
+    cam->GetTransform().SetPosition(at);
+    if ((target - at).Magnitude() > 1e-3f) cam->GetTransform().SetRotation(rl::Quaternion::LookRotation((target - at).Normalized()));
+}
+
 // A window on the real clock, drawn with GL. Returns -1 when no window could be opened.
 int RunWindowed(Run& run) {
     const GameOptions& options = run.options;
@@ -191,6 +204,7 @@ int RunWindowed(Run& run) {
     // the menu's start and the way from Play into the race from the log.
     std::string shownScene;
     loop.beforeEvents = [&run, &shownScene](float dt) {
+        if (run.options.pinCamera.size() == 6) PinCamera(run.world, run.options.pinCamera);
         if (run.world.time.frameCount > 0) {
             const std::string& active = rl::SceneManager::Of(run.world).ActiveSceneName();
             if (active != shownScene) rl::Log::Info(rl::Str("First frame of \"", active, "\" shown"));
@@ -208,6 +222,7 @@ int RunWindowed(Run& run) {
     RunEnd end = RunEnd::None;
     settings.stopWhen = [&run, &end] { return (end = CheckEnd(run)) != RunEnd::None; };
     if (options.untilFinish && options.fastForward) settings.fastForward = [&run] { return !run.watch.PlayerRaceEnded(); };
+    else if (options.fastForwardTo > 0) settings.fastForward = [&run, to = options.fastForwardTo] { return run.world.time.runTime < to; };
     int status = loop.Run(settings);
     if (EndStatus(end) != 0) status = EndStatus(end);
     if (!WriteResults(run) && status == 0) status = 1;

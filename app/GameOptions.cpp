@@ -79,6 +79,15 @@ void AddOptions(CLI::App& cli, GameOptions& o) {
     cli.add_option("--audio-out", o.audioOut,
                    "Write what the listener hears (16-bit stereo, 44.1 kHz) to this WAV file instead of the sound "
                    "card, headless or in a window; the file follows game time frame by frame");
+    cli.add_option("--fast-forward-to", o.fastForwardTo,
+                   "Windowed: ride undrawn in 1/60 s frames, as a headless run does, until S seconds of run time, then "
+                   "draw on the real clock (with --seconds and --screenshot: a view of a moment the headless log names)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--pin-camera", o.pinCamera,
+                   "Windowed: hold the main camera at X,Y,Z looking at TX,TY,TZ (a fixed view for screenshots of "
+                   "what the chase view passes by)")
+        ->expected(6)
+        ->delimiter(',');
     cli.add_flag("--replay", o.replay,
                  "With --until-finish: once the results show, play the whole replay forwards and backwards; the results "
                  "file gains a replay object (frames, bytes, largest position and rotation error)");

@@ -44,6 +44,8 @@ struct GameOptions {
     bool replay = false;       // with untilFinish: then play the whole replay once (forwards, then backwards)
     bool noMinimap = false;    // race without the minimap camera (to measure its cost)
     bool startingGrid = false; // wait on the track's starting grid even in a scripted, timed or headless run
+    double fastForwardTo = -1;     // windowed: undrawn 1/60 s frames (as headless) until this much run time
+    std::vector<float> pinCamera;  // windowed: the main camera held at x,y,z looking at tx,ty,tz (screenshots)
     std::string audioOut;      // WAV file of what the listener hears (instead of the sound card)
 };
 

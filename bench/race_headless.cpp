@@ -4,8 +4,10 @@
 // wall-clock second, simulated bike-seconds per CPU second, CPU ms per simulated second split into
 // physics, game logic and the rest, simulation ms per 60 Hz frame, and the peak RSS so far.
 //
-//   bench_race_headless [--laps N] [--seconds S] [TRACK...]
+//   bench_race_headless [--laps N] [--seconds S] [--without-zones] [TRACK...]
 // --seconds stops each race after S simulated seconds (short runs under a profiler).
+// --without-zones removes the set pieces' trigger zones and the relay on the player's bike once the
+// scene has loaded: the difference to a run with them is the zones' own share of the physics.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
@@ -77,7 +80,24 @@ struct RaceFigures {
     double rssMb = 0;
 };
 
-RaceFigures RunRace(const std::string& track, int laps, double secondsLimit) {
+// The zones the set-piece relay reacts to, and the relay itself.
+int RemoveSetPieceZones(rl::World& world) {
+    const char* tags[] = {"A350up", "A350down", "CLOSEDROAD", "OPENROAD", "ADMOB", "HELICOPTER-1", "HELICOPTER-2", "HELICOPTER-3",
+                          "HELICOPTER-4", "HELICOPTER-5", "HELICOPTER-6", "HELICOPTER-7", "HELICOPTER-8"};
+    int removed = 0;
+    for (rl::Collider* c : world.FindObjectsOfType<rl::Collider>()) {
+        rl::SceneObject& o = c->Object();
+        bool zone = o.Name() == "SetPieceRelay";
+        for (const char* t : tags) zone = zone || o.CompareTag(t);
+        if (zone && !o.IsMarkedForDestroy()) {
+            world.Destroy(&o);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+RaceFigures RunRace(const std::string& track, int laps, double secondsLimit, bool withoutZones) {
     RaceFigures f;
     f.track = track;
     fs::path dir = fs::temp_directory_path() / ("rl-bench-race-" + std::to_string(::getpid()));
@@ -103,6 +123,10 @@ RaceFigures RunRace(const std::string& track, int laps, double secondsLimit) {
         world.Frame(kFrame);
         watch.AfterFrame();
         f.loadMs = (WallSeconds() - t0) * 1000.0;
+        if (withoutZones) {
+            std::printf("%s: %d set-piece zones and relays removed\n", track.c_str(), RemoveSetPieceZones(world));
+            world.Frame(kFrame);
+        }
 
         auto everyoneDone = [&] {
             auto racers = world.FindObjectsOfType<Pelotan::Statistics>();
@@ -151,13 +175,15 @@ void PrintRow(const RaceFigures& f) {
 int main(int argc, char** argv) {
     int laps = 3;
     double secondsLimit = -1;
+    bool withoutZones = false;
     std::vector<std::string> tracks;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--laps" && i + 1 < argc) laps = std::atoi(argv[++i]);
         else if (a == "--seconds" && i + 1 < argc) secondsLimit = std::atof(argv[++i]);
+        else if (a == "--without-zones") withoutZones = true;
         else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "usage: %s [--laps N] [--seconds S] [TRACK...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--laps N] [--seconds S] [--without-zones] [TRACK...]\n", argv[0]);
             return 2;
         } else tracks.push_back(a);
     }
@@ -175,7 +201,7 @@ int main(int argc, char** argv) {
                 "bike-s/cpu", "physics", "logic", "rest", "ms/frame", "peak MB");
     bool allFinished = true;
     for (const std::string& t : tracks) {
-        RaceFigures f = RunRace(t, laps, secondsLimit);
+        RaceFigures f = RunRace(t, laps, secondsLimit, withoutZones);
         PrintRow(f);
         std::fflush(stdout);
         allFinished = allFinished && (f.finished || secondsLimit >= 0);

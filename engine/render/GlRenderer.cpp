@@ -37,22 +37,30 @@ bool RendersInSoftware() {
 
 }  // namespace
 
+namespace {
+
+// Whether a point or spot light (within its range, and a spot within its cone) reaches some of the box.
+bool Reaches(const Bounds& b, const Light& l) {
+    Vector3 p = l.GetTransform().Position();
+    Vector3 nearest{std::clamp(p.x, b.center.x - b.extents.x, b.center.x + b.extents.x),
+                    std::clamp(p.y, b.center.y - b.extents.y, b.center.y + b.extents.y),
+                    std::clamp(p.z, b.center.z - b.extents.z, b.center.z + b.extents.z)};
+    if ((nearest - p).SqrMagnitude() >= l.range * l.range) return false;
+    if (l.type != LightType::Spot) return true;
+    // A spot light lights its cone only: the box's sphere must come within the cone's half angle.
+    const Vector3 toCentre = b.center - p;
+    const float dist = toCentre.Magnitude(), radius = b.extents.Magnitude();
+    if (dist <= radius) return true;
+    const float off = std::acos(std::clamp(Vector3::Dot(toCentre / dist, l.GetTransform().Forward()), -1.0f, 1.0f));
+    const float halfAngle = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+    return off - std::asin(radius / dist) < halfAngle;
+}
+
+}  // namespace
+
 bool GlRenderer::ReachedByLights(const Bounds& b, const std::vector<Light*>& lights) {
-    for (const Light* l : lights) {
-        Vector3 p = l->GetTransform().Position();
-        Vector3 nearest{std::clamp(p.x, b.center.x - b.extents.x, b.center.x + b.extents.x),
-                        std::clamp(p.y, b.center.y - b.extents.y, b.center.y + b.extents.y),
-                        std::clamp(p.z, b.center.z - b.extents.z, b.center.z + b.extents.z)};
-        if ((nearest - p).SqrMagnitude() >= l->range * l->range) continue;
-        if (l->type != LightType::Spot) return true;
-        // A spot light lights its cone only: the box's sphere must come within the cone's half angle.
-        const Vector3 toCentre = b.center - p;
-        const float dist = toCentre.Magnitude(), radius = b.extents.Magnitude();
-        if (dist <= radius) return true;
-        const float off = std::acos(std::clamp(Vector3::Dot(toCentre / dist, l->GetTransform().Forward()), -1.0f, 1.0f));
-        const float halfAngle = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
-        if (off - std::asin(radius / dist) < halfAngle) return true;
-    }
+    for (const Light* l : lights)
+        if (Reaches(b, *l)) return true;
     return false;
 }
 
@@ -60,6 +68,18 @@ bool GlRenderer::SmallBesideLightPools(const Bounds& b, const std::vector<Light*
     float smallest = 1e30f;
     for (const Light* l : lights) smallest = std::min(smallest, l->range);
     return b.extents.Magnitude() * 2 < kVertexLitPoolFraction * smallest;
+}
+
+int GlRenderer::LightsForItem(const Bounds& b, const std::vector<Light*>& viewLights, int pixelSlots, std::vector<Light*>& out) {
+    out.clear();
+    const size_t slots = size_t(std::clamp(pixelSlots, 0, int(viewLights.size())));
+    int perPixel = 0;
+    for (size_t i = 0; i < viewLights.size() && int(out.size()) < kMaxItemLights; ++i) {
+        if (!Reaches(b, *viewLights[i])) continue;
+        out.push_back(viewLights[i]);
+        if (i < slots) ++perPixel;
+    }
+    return perPixel;
 }
 
 Bounds GlRenderer::ItemBounds(const DrawItem& d) {
@@ -436,7 +456,8 @@ void GlRenderer::SetSceneUniforms(World& world, ShaderProgram& p, const CameraVi
     } else {
         p.SetInt("uSunOn", 0);
     }
-    SetLightUniforms(p, view.lights);
+    // Each lit item sets the lights that reach it.
+    SetLightUniforms(p, {}, 0);
     int fogMode = !s.fog ? 0 : (s.fogMode == FogMode::Linear ? 1 : (s.fogMode == FogMode::Exponential ? 2 : 3));
     p.SetInt("uFogMode", fogMode);
     p.SetVector3("uFogColor", Linear(s.fogColor));
@@ -447,9 +468,10 @@ void GlRenderer::SetSceneUniforms(World& world, ShaderProgram& p, const CameraVi
     p.SetVector3("uFogParams", {density, s.fogStartDistance, s.fogEndDistance});
 }
 
-void GlRenderer::SetLightUniforms(ShaderProgram& p, const std::vector<Light*>& lights) {
+void GlRenderer::SetLightUniforms(ShaderProgram& p, const std::vector<Light*>& lights, int perPixel) {
     int n = 0;
     for (Light* l : lights) {
+        if (n == kMaxItemLights) break;
         std::string i = "[" + std::to_string(n) + "]";
         Vector3 pos = l->GetTransform().Position();
         Vector3 dir = l->GetTransform().Forward();
@@ -460,7 +482,9 @@ void GlRenderer::SetLightUniforms(ShaderProgram& p, const std::vector<Light*>& l
         p.SetVector4("uLightDirCos" + i, dir.x, dir.y, dir.z, cosOuter);
         ++n;
     }
-    p.SetInt("uLightCount", n);
+    perPixel = std::clamp(perPixel, 0, n);
+    p.SetInt("uLightCount", perPixel);
+    p.SetInt("uVertexLightCount", n - perPixel);
 }
 
 void GlRenderer::SetMaterialUniforms(ShaderProgram& p, const Material& m) {
@@ -512,9 +536,14 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
     std::vector<ShaderProgram*> prepared;
     // The lights each lit program was last given: every item gets only the lights that reach it, so
     // a pixel loops over one tail lamp, not over all of them in view.
-    std::vector<std::pair<ShaderProgram*, std::vector<Light*>>> programLights;
+    struct HeldLights {
+        ShaderProgram* program;
+        std::vector<Light*> lights;
+        int perPixel;
+    };
+    std::vector<HeldLights> programLights;
     std::vector<Light*> reaching;
-    const int lights = view.lights.empty() ? 0 : ShaderLibrary::kPointLights;
+    const bool anyLights = !view.lights.empty();
     // Pixels per metre at one metre's distance: parts that would cover less than a pixel are not drawn.
     const float pixelsPerRadian = camera.orthographic ? 0.0f
                                   : float(viewport_[3]) / (2.0f * std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f));
@@ -526,18 +555,17 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         }
         ShaderKind kind = d.material->shader;
         bool shadowed = shadowValid_ && d.owner && d.owner->receiveShadows;
-        // Point and spot lights are worked out only for what they reach.
+        // Point and spot lights are worked out only for what they reach: the frame's few per-pixel
+        // ones, the others per vertex.
         const Bounds bounds = ItemBounds(d);
-        reaching.clear();
-        if (lights)
-            for (Light* l : view.lights)
-                if (ReachedByLights(bounds, {l})) reaching.push_back(l);
+        int perPixel = anyLights ? LightsForItem(bounds, view.lights, view.pixelLights, reaching) : (reaching.clear(), 0);
         const int lit = reaching.empty() ? 0 : ShaderLibrary::kPointLights;
         // Where every pixel is shaded on the CPU, matte one-sided surfaces are lit per vertex; under
-        // point or spot lights only when small beside the lights' pools (a bike's part behind
-        // another's tail lamp), not a big triangle of road that a pool lies inside.
-        const bool vertexLit = software_ && !d.twoSided && d.material->GetFloat("_Glossiness") <= kVertexLitMaxGlossiness &&
-                               (lit == 0 || SmallBesideLightPools(bounds, reaching));
+        // point or spot lights only when small beside the per-pixel lights' pools (a bike's part
+        // behind another's tail lamp), not a big triangle of road that a pool lies inside.
+        bool vertexLit = software_ && !d.twoSided && d.material->GetFloat("_Glossiness") <= kVertexLitMaxGlossiness;
+        if (vertexLit && perPixel > 0) vertexLit = SmallBesideLightPools(bounds, {reaching.begin(), reaching.begin() + perPixel});
+        if (vertexLit) perPixel = 0;  // that program lights nothing per pixel: all of them per vertex
         ShaderProgram& p = shaders_->For(kind, lit | (shadowed ? ShaderLibrary::kShadows : 0) |
                                                    (vertexLit ? ShaderLibrary::kVertexLit : 0));
         if (!p.Valid()) continue;
@@ -549,7 +577,7 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         if (std::find(prepared.begin(), prepared.end(), &p) == prepared.end()) {
             prepared.push_back(&p);
             SetSceneUniforms(world, p, view, camera);
-            programLights.push_back({&p, view.lights});
+            programLights.push_back({&p, {}, 0});
             p.SetInt("uParticle", (kind == ShaderKind::Particles || kind == ShaderKind::ParticlesAdditive) ? 1 : 0);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTexture_ : 0);
@@ -559,10 +587,11 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
             p.SetFloat("uShadowStrength", view.sun ? std::clamp(view.sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
         }
         if (lit) {
-            auto held = std::find_if(programLights.begin(), programLights.end(), [&](const auto& e) { return e.first == &p; });
-            if (held->second != reaching) {
-                SetLightUniforms(p, reaching);
-                held->second = reaching;
+            auto held = std::find_if(programLights.begin(), programLights.end(), [&](const auto& e) { return e.program == &p; });
+            if (held->lights != reaching || held->perPixel != perPixel) {
+                SetLightUniforms(p, reaching, perPixel);
+                held->lights = reaching;
+                held->perPixel = perPixel;
             }
         }
         if (transparent) {

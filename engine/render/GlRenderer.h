@@ -50,6 +50,12 @@ public:
     // The box spans less than kVertexLitPoolFraction of the smallest light's range: lighting it per
     // vertex keeps the light's pool.
     static bool SmallBesideLightPools(const Bounds& b, const std::vector<Light*>& lights);
+    // The lights of viewLights that reach box b, at most kMaxItemLights: first those of the first
+    // pixelSlots (lit per pixel), then the others (lit per vertex: street lamps over the road when
+    // the headlights hold the per-pixel slots). Returns how many of out are lit per pixel.
+    static int LightsForItem(const Bounds& b, const std::vector<Light*>& viewLights, int pixelSlots, std::vector<Light*>& out);
+    // The shader's light arrays.
+    static constexpr int kMaxItemLights = 8;
 
 private:
     struct Target;
@@ -71,7 +77,7 @@ private:
     void DrawItems(World& world, const CameraView& view, const std::vector<DrawItem>& items, bool transparent, const Camera& camera);
     void SetSceneUniforms(World& world, ShaderProgram& p, const CameraView& view, const Camera& camera);
     void SetMaterialUniforms(ShaderProgram& p, const Material& m);
-    void SetLightUniforms(ShaderProgram& p, const std::vector<Light*>& lights);
+    void SetLightUniforms(ShaderProgram& p, const std::vector<Light*>& lights, int perPixel);
     void EnsureScreenTarget(int width, int height, int samples, float scale);
     void PresentScreenTarget(int width, int height);
     void DrawOverlays(int width, int height);

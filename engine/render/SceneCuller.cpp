@@ -73,7 +73,8 @@ void SceneCuller::Cull(World& world, Camera& camera, uint64_t frame, CameraView&
     // dim tail lamp beside the camera.
     auto rank = [&](const Light* l) { return (l->GetTransform().Position() - view.eye).Magnitude() / std::max(l->intensity, 0.01f); };
     std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) { return rank(a) < rank(b); });
-    if (int(points.size()) > QualitySettings::PixelLightCount()) points.resize(size_t(QualitySettings::PixelLightCount()));
+    if (points.size() > size_t(CameraView::kMaxLights)) points.resize(size_t(CameraView::kMaxLights));
+    view.pixelLights = std::min(int(points.size()), QualitySettings::PixelLightCount());
     view.lights = std::move(points);
 
     // Casters count only where they can reach the sun's shadow map (grown by a little against

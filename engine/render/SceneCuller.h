@@ -31,7 +31,12 @@ struct CameraView {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     Light* sun = nullptr;
-    std::vector<Light*> lights;  // point and spot lights, nearest first, within the pixel light budget
+    // Point and spot lights that can reach the view, nearest and brightest first, at most
+    // kMaxLights; the first pixelLights of them (the quality's budget) are lit per pixel, the
+    // others per vertex.
+    std::vector<Light*> lights;
+    int pixelLights = 0;
+    static constexpr int kMaxLights = 24;
     std::vector<DrawItem> shadowCasters;  // within the shadow distance of the eye and reaching the shadow map
     ShadowReach shadowReach;
     Matrix4x4 lightViewProj;  // the shadow map's projection (when there is a sun casting shadows)

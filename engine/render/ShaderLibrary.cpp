@@ -33,6 +33,8 @@ out vec3 vSpec;      // the sun's highlight, before the shadow
 out vec3 vPointSpec; // the point lights' highlights
 out float vSunNdl;
 out float vFog;      // 1: no fog
+#elif POINT_LIGHTS
+out vec3 vVertexLights;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -59,7 +61,7 @@ void main() {
         vSpec = uSunColor * Highlight(n, v, l);
     }
 #if POINT_LIGHTS
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = uLightCount; i < uLightCount + uVertexLightCount; ++i) {
         vec3 l;
         vec3 radiance = LightRadiance(i, world.xyz, l);
         vLight += radiance * max(dot(n, l), 0.0);
@@ -67,6 +69,15 @@ void main() {
     }
 #endif
     vFog = FogFactor(dist);
+#elif POINT_LIGHTS
+    // The lights past the per-pixel ones, diffuse only, per vertex.
+    vec3 n = normalize(vNormal);
+    vVertexLights = vec3(0.0);
+    for (int i = uLightCount; i < uLightCount + uVertexLightCount; ++i) {
+        vec3 l;
+        vec3 radiance = LightRadiance(i, world.xyz, l);
+        vVertexLights += radiance * max(dot(n, l), 0.0);
+    }
 #endif
 }
 )";
@@ -91,7 +102,8 @@ vec3 ApplyFog(vec3 c, float dist) {
 // The lighting both the per-vertex and the per-pixel lit shaders use, so the two agree.
 const char* kLightFunctions = R"(
 uniform float _Glossiness;
-uniform int uLightCount;
+uniform int uLightCount;        // lit per pixel: lights [0, uLightCount)
+uniform int uVertexLightCount;  // lit per vertex: the next uVertexLightCount
 uniform vec4 uLightPosRange[8];   // xyz position, w range
 uniform vec4 uLightColorType[8];  // rgb linear colour, w 1 point / 2 spot
 uniform vec4 uLightDirCos[8];     // spot: xyz direction, w cosine of the outer half angle
@@ -129,6 +141,8 @@ in vec3 vSpec;
 in vec3 vPointSpec;
 in float vSunNdl;
 in float vFog;
+#elif POINT_LIGHTS
+in vec3 vVertexLights;
 #endif
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
@@ -206,6 +220,7 @@ void main() {
         vec3 radiance = LightRadiance(i, vWorld, l);
         color += Shade(base, n, v, l, radiance);
     }
+    color += base * vVertexLights;
 #endif
 #endif
 #if REFLECTIVE

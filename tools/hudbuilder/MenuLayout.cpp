@@ -24,6 +24,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/ads/AdmobViewVideo.h"
 #include "game/audio/SoundManager.h"
+#include "game/setpieces/environment/QuitGame.h"
 #include "game/menu/BikeLivery.h"
 #include "game/menu/BindingsPage.h"
 #include "game/menu/ControlsPage.h"
@@ -354,11 +355,14 @@ bool MenuLayout::Build(rl::World& world, const std::filesystem::path& assets) {
     float y = -230;
     for (const Entry& e : {Entry{"PlayButton", "Play", MenuAction::TrackSelect}, Entry{"BikesButton", "Bikes", MenuAction::VehicleSelect},
                            Entry{"SettingsButton", "Settings", MenuAction::Settings}, Entry{"ControlsButton", "Controls", MenuAction::Controls},
-                           Entry{"TermsButton", "Terms of use", MenuAction::Term}, Entry{"PrivacyButton", "Privacy policy", MenuAction::Privacy},
-                           Entry{"QuitButton", "Quit", MenuAction::Back}}) {
+                           Entry{"TermsButton", "Terms of use", MenuAction::Term}, Entry{"PrivacyButton", "Privacy policy", MenuAction::Privacy}}) {
         Action(*main, e.name, e.label, e.action, {0, 1}, {190, y}, {260, 54});
         y -= 62;
     }
+    // Quit leaves the game (as Escape does on this screen).
+    rl::Button* quit = UiFactory::CreateButton(*main, "QuitButton", "Quit", {260, 54});
+    quit->GetComponent<rl::RectTransform>()->Place({0, 1}, {0.5f, 0.5f}, {190, y}, {260, 54});
+    quit->Object().AddComponent<Pelotan::QuitGame>();
     // The rewarded offer: an advertisement from the sponsor for currency.
     rl::Button* offer = UiFactory::CreateButton(*main, "RewardOfferButton", "Watch an advert  +50", {300, 54});
     offer->GetComponent<rl::RectTransform>()->Place({1, 0}, {0.5f, 0.5f}, {-190, 60}, {300, 54});

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/vehicle/controlHub.h"
 
@@ -14,7 +17,8 @@ void XUAT::OnFirstFrame() { myVehicle = GetComponentInParent<controlHub>(); }
 void XUAT::OnTriggerExit(rl::Collider& other) {
     // A zone left before the first frame still counts.
     if (!myVehicle) myVehicle = GetComponentInParent<controlHub>();
-    if (controlHub* hub = myVehicle.Get()) Raise(*hub, other.Object().Tag());
+    if (controlHub* hub = myVehicle.Get(); hub && Raise(*hub, other.Object().Tag()))
+        rl::Log::Info(rl::Str("Set pieces: zone \"", other.Object().Tag(), "\" left at ", rl::NumberFormat::Format(GetTime().Now(), "F1"), " s"));
 }
 
 bool XUAT::Raise(controlHub& hub, const std::string& tag) {

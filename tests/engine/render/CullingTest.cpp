@@ -248,16 +248,24 @@ TEST_F(CullingFixture, TheFewPixelLightsGoToTheNearestAndBrightestThatReachTheVi
     lamp("Behind", {2, 3, -9}, 4);
     Light* reachesIn = lamp("Behind, shining into view", {0, 3, -4}, 12);
     Light* ahead = lamp("Ahead", {0, 3, 30}, 10);
-    lamp("Further ahead", {0, 3, 60}, 10);
+    Light* furtherAhead = lamp("Further ahead", {0, 3, 60}, 10);
     Light* bright = lamp("Far but eight times as bright", {0, 3, 80}, 30);
     bright->intensity = 8;
     world.Frame(0);
     CameraView view;
     SceneCuller::Cull(world, *cam, 1, view);
-    ASSERT_EQ(view.lights.size(), 3u);
+    ASSERT_EQ(view.lights.size(), 4u) << "the two behind the camera that cannot reach the view are left out";
+    EXPECT_EQ(view.pixelLights, 3);
     EXPECT_EQ(view.lights[0], reachesIn);
     EXPECT_EQ(view.lights[1], bright);
     EXPECT_EQ(view.lights[2], ahead);
+    EXPECT_EQ(view.lights[3], furtherAhead) << "past the per-pixel slots, still kept for lighting per vertex";
+
+    for (int i = 0; i < CameraView::kMaxLights + 5; ++i) lamp("Row", {0, 3, 100 + float(i)}, 10);
+    world.Frame(0);
+    SceneCuller::Cull(world, *cam, 2, view);
+    EXPECT_EQ(int(view.lights.size()), CameraView::kMaxLights);
+    EXPECT_EQ(view.lights[3], furtherAhead) << "the row beyond ranks after the nearer ones";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/GlRenderer.h"
 
 #include "engine/core/World.h"
@@ -51,6 +53,41 @@ TEST(GlRenderer, SpotLightsReachOnlyIntoTheirCone) {
             << c.centre.x << " " << c.centre.z << " / " << c.extents.x;
     lamp->type = rl::LightType::Point;
     EXPECT_TRUE(rl::GlRenderer::ReachedByLights({{0, 1, 10}, {0.5f, 0.5f, 0.5f}}, lights)) << "a point light shines all round";
+}
+
+
+// Past the few per-pixel slots the lights still light what they reach, per vertex: a street lamp
+// over the road ahead when the bikes' headlights hold the slots.
+TEST(GlRenderer, LightsPastThePixelBudgetGoPerVertexUpToTheShadersArrays) {
+    rl::World world(true);
+    std::vector<rl::Light*> view;
+    auto lamp = [&](float x, float z) {
+        rl::SceneObject* o = world.CreateObject("Lamp");
+        o->transform.SetPosition({x, 2, z});
+        auto* l = o->AddComponent<rl::Light>();
+        l->type = rl::LightType::Point;
+        l->range = 5;
+        view.push_back(l);
+        return l;
+    };
+    rl::Light* farHeadlight = lamp(100, 0);  // first in the frame's ranking, reaches nothing here
+    rl::Light* headlight = lamp(0, 1);
+    std::vector<rl::Light*> over;
+    for (int i = 0; i < 10; ++i) over.push_back(lamp(float(i % 3) - 1, float(i / 3)));
+    const rl::Bounds road{{0, 0, 2}, {4, 0.1f, 4}};
+    std::vector<rl::Light*> out;
+
+    EXPECT_EQ(rl::GlRenderer::LightsForItem(road, view, 2, out), 1) << "the far headlight's slot lights nothing here";
+    ASSERT_EQ(int(out.size()), rl::GlRenderer::kMaxItemLights);
+    EXPECT_EQ(out[0], headlight);
+    for (int i = 1; i < rl::GlRenderer::kMaxItemLights; ++i) EXPECT_EQ(out[size_t(i)], over[size_t(i - 1)]) << i;
+
+    EXPECT_EQ(rl::GlRenderer::LightsForItem(road, view, 0, out), 0) << "no slots: all per vertex";
+    EXPECT_EQ(out[0], headlight);
+    EXPECT_EQ(rl::GlRenderer::LightsForItem(road, view, 99, out), rl::GlRenderer::kMaxItemLights) << "more slots than lights";
+    EXPECT_EQ(rl::GlRenderer::LightsForItem({{0, 0, -50}, {1, 1, 1}}, view, 4, out), 0);
+    EXPECT_TRUE(out.empty()) << "nothing reaches a box far off";
+    EXPECT_NE(std::find(view.begin(), view.end(), farHeadlight), view.end());
 }
 
 }  // namespace
