@@ -14,6 +14,9 @@
 #include "game/setpieces/environment/DayNight.h"
 #include "game/setpieces/environment/LightHouse.h"
 #include "game/setpieces/environment/OpenClosedRoad.h"
+#include "game/setpieces/events/SHOOTHELICOPTER.h"
+#include "game/setpieces/events/TRAIN.h"
+#include "game/setpieces/events/TRAINREVERSE.h"
 
 // Every shipped track carries its time of day and its lit dressing, and its road block leaves the
 // racing line free: no stretch of the route between two nodes runs through a barrier.
@@ -65,4 +68,57 @@ TEST(TrackEnvironment, EveryTrackHasDayAndNightLampsAndARoadBlockTheRouteRidesTh
         }
     }
     EXPECT_TRUE(lighthouse) << "the harbour's lighthouse";
+}
+
+// MountainPass's spawner at one end of the railway holds a train each way: the forward one starts at
+// its own end, the reverse one beyond the far end, and each crosses the bridge over the road (the
+// line's middle) heading for the other end before it is removed.
+TEST(TrackEnvironment, MountainPassRunsATrainEachWayOverTheRoadBridge) {
+    rl::RegisterEngineComponents();
+    Pelotan::RegisterGameComponents();
+    rl::World scene(true);
+    auto file = rl::Resources::ResolveAsset("Scenes/MountainPass.json");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(rl::SceneFile::LoadScene(scene, *file).ok());
+    ASSERT_TRUE(scene.FindWithTag("HELICOPTER-1") && scene.FindWithTag("HELICOPTER-2"));
+    auto* spawner = scene.FindObjectOfType<Pelotan::SHOOTHELICOPTER>();
+    ASSERT_TRUE(spawner && spawner->shootHelicopter1 && spawner->shootHelicopter2);
+    EXPECT_TRUE(spawner->shootHelicopter1->GetComponent<Pelotan::TRAIN>() && !spawner->shootHelicopter1->GetComponent<Pelotan::TRAINREVERSE>());
+    EXPECT_TRUE(spawner->shootHelicopter2->GetComponent<Pelotan::TRAINREVERSE>());
+    rl::SceneObject* line = nullptr;
+    for (rl::SceneObject* o : scene.AllObjects())
+        if (o->Name() == "RailLine") line = o;
+    ASSERT_TRUE(line);
+    const rl::Transform& spot = line->transform;
+
+    rl::World w;
+    w.MakeCurrent();
+    const rl::Transform& at = spawner->GetTransform();
+    struct Run {
+        const char* name;
+        rl::SceneObject* proto;
+        float direction;
+    } runs[] = {{"Train", spawner->shootHelicopter1.Get(), 1}, {"TrainReverse", spawner->shootHelicopter2.Get(), -1}};
+    for (const Run& r : runs) {
+        rl::SceneObject* train = w.Instantiate(*r.proto, at.Position(), at.Rotation());
+        rl::SceneObject* front = nullptr;
+        for (rl::Transform* t : train->transform.Children())
+            if (t->Object().Name() == "Consist") front = &t->Object();
+        ASSERT_TRUE(front) << r.name;
+        auto along = [&] { return spot.InverseTransformPoint(front->transform.Position()).z; };
+        w.Frame(0);
+        const float start = along();
+        EXPECT_GT(start * r.direction, -230) << r.name << " starts near the end it runs from";
+        EXPECT_LT(start * r.direction, -175) << r.name << " starts at or beyond the end it runs from, not on the line";
+        const float lifetime = train->GetComponent<Pelotan::TRAIN>()->timededestroytrain;
+        rl::Ref<rl::SceneObject> alive = front;
+        bool crossed = false;
+        for (int f = 0; f < int(lifetime * 30) && alive; ++f) {
+            w.Frame(1.0 / 30);
+            if (alive) crossed = crossed || along() * r.direction > 0;
+        }
+        EXPECT_TRUE(crossed) << r.name << " crosses the bridge in the middle of the line";
+        w.Frame(1.0 / 30);
+        EXPECT_FALSE(alive) << r.name << " is removed after its time";
+    }
 }

@@ -99,6 +99,14 @@ TEST_F(MenuScene, KeysAloneReachEveryScreenAndBack) {
     EXPECT_TRUE(rl::SceneManager::Of(world).QuitRequested()) << "Escape on the main screen quits";
 }
 
+TEST_F(MenuScene, TheQuitButtonAtTheFootOfTheMainScreenQuits) {
+    for (int i = 0; i < 6; ++i) Tap(rl::KeyCode::DownArrow);
+    ASSERT_EQ(Selected(), "QuitButton");
+    EXPECT_FALSE(rl::SceneManager::Of(world).QuitRequested());
+    Tap(rl::KeyCode::Return);
+    EXPECT_TRUE(rl::SceneManager::Of(world).QuitRequested());
+}
+
 // A mouse click on nothing clears the focus; keys alone must still get it back.
 TEST_F(MenuScene, AnArrowBringsBackALostFocus) {
     Tap(rl::KeyCode::DownArrow);
