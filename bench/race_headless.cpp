@@ -123,10 +123,8 @@ RaceFigures RunRace(const std::string& track, int laps, double secondsLimit, boo
         world.Frame(kFrame);
         watch.AfterFrame();
         f.loadMs = (WallSeconds() - t0) * 1000.0;
-        if (withoutZones) {
-            std::printf("%s: %d set-piece zones and relays removed\n", track.c_str(), RemoveSetPieceZones(world));
-            world.Frame(kFrame);
-        }
+        // The bikes (and their relays) come onto the grid a few frames after the load: looked for twice a second.
+        int removed = withoutZones ? RemoveSetPieceZones(world) : 0;
 
         auto everyoneDone = [&] {
             auto racers = world.FindObjectsOfType<Pelotan::Statistics>();
@@ -140,10 +138,12 @@ RaceFigures RunRace(const std::string& track, int laps, double secondsLimit, boo
         // Checked twice a simulated second: the search over the racers is the bench's, not the game's.
         while (!(f.frames % 30 == 0 && (f.finished = everyoneDone())) && world.time.gameTime < kGameTimeLimit &&
                (secondsLimit < 0 || world.time.gameTime - startGame < secondsLimit)) {
+            if (withoutZones && f.frames % 30 == 0) removed += RemoveSetPieceZones(world);
             world.Frame(kFrame);
             watch.AfterFrame();
             ++f.frames;
         }
+        if (withoutZones) std::printf("%s: %d set-piece zones and relays removed\n", track.c_str(), removed);
         f.cpu = CpuSeconds() - cpu0;
         f.wall = WallSeconds() - wall0;
         world.passTimes = nullptr;
