@@ -27,8 +27,8 @@ public:
     static constexpr float kMarkIntensity = 0.5f;
     // Particles are thrown per physics step by the ground the tyre covers (and a few a second from a
     // wheel spinning on the spot), so the dust is the same at any frame rate.
-    static constexpr float kParticlesPerMetre = 2.5f;
-    static constexpr float kParticlesPerSecond = 10;
+    static constexpr float kParticlesPerMetre = 3.5f;
+    static constexpr float kParticlesPerSecond = 20;
     static constexpr float kParticleLift = 0.1f;  // m above the contact point
     static constexpr float kParticleCarry = 0.15f;  // share of the tyre's ground speed a particle keeps
 

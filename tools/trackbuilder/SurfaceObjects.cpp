@@ -35,7 +35,7 @@ SceneObject* ParticleTemplate(rl::World& world, SceneObject* parent, const Parti
     p->startSpeed = look.speed;
     p->coneAngle = look.cone;
     p->gravityModifier = look.gravity;
-    p->maxParticles = 300;
+    p->maxParticles = 400;
     auto mat = std::make_shared<rl::Material>(std::string("Surface ") + look.name, rl::ShaderKind::Particles);
     mat->SetColor(Color::White());
     p->SetSharedMaterial(mat);
@@ -55,9 +55,9 @@ void AddSurfaceObjects(rl::World& world) {
     SceneObject* effects = world.CreateObject("TyreEffects");
     SceneObject* smoke = ParticleTemplate(world, effects, {"TyreSmoke", {0.85f, 0.85f, 0.85f, 0.55f}, {0.9f, 0.9f, 0.9f, 0}, 0.5f, 2.2f, 1.6f, 1.2f, 25, -0.02f});
     SceneObject* spray = ParticleTemplate(world, effects, {"WaterSpray", {0.8f, 0.86f, 0.92f, 0.45f}, {0.85f, 0.9f, 0.95f, 0}, 0.3f, 1.2f, 0.7f, 2.5f, 35, 0.4f});
-    SceneObject* dust = ParticleTemplate(world, effects, {"GrassDust", {0.47f, 0.39f, 0.27f, 0.8f}, {0.6f, 0.53f, 0.4f, 0}, 0.6f, 3.0f, 2.2f, 1.5f, 35, 0.02f});
+    SceneObject* dust = ParticleTemplate(world, effects, {"GrassDust", {0.58f, 0.48f, 0.33f, 1.0f}, {0.7f, 0.62f, 0.48f, 0}, 1.0f, 3.6f, 2.4f, 0.9f, 40, 0.02f});
     SceneObject* gravel = ParticleTemplate(world, effects, {"GravelSpray", {0.62f, 0.56f, 0.46f, 0.8f}, {0.7f, 0.64f, 0.55f, 0}, 0.25f, 1.6f, 1.0f, 4.0f, 30, 0.9f});
-    SceneObject* sand = ParticleTemplate(world, effects, {"SandDust", {0.8f, 0.7f, 0.5f, 0.85f}, {0.88f, 0.8f, 0.62f, 0}, 0.6f, 3.2f, 2.2f, 2.0f, 35, 0.1f});
+    SceneObject* sand = ParticleTemplate(world, effects, {"SandDust", {0.76f, 0.65f, 0.45f, 0.9f}, {0.86f, 0.78f, 0.6f, 0}, 0.8f, 3.6f, 2.4f, 1.2f, 40, 0.06f});
     effects->SetActive(false);
 
     SceneObject* surfaces = world.CreateObject("Surfaces");

@@ -162,7 +162,7 @@ TEST(Surfaces, OffRoadDustIsThrownByTheGroundCoveredAtAnyFrameRate) {
         return Thrown{spray->ParticleCount(), gap};
     };
     const Thrown at60 = ride(1 / 60.0), at10 = ride(1 / 10.0);
-    // About 11 m/s of rolling: 10 + 2.5 a metre a second.
+    // About 11 m/s of rolling: so many a second and so many a metre.
     EXPECT_NEAR(at60.count, Wheels::kParticlesPerSecond + Wheels::kParticlesPerMetre * 11, 8);
     EXPECT_NEAR(at10.count, at60.count, 2);
     EXPECT_LT(at10.gap, 0.6f) << "a frame's dust lies along the metres ridden in it";
