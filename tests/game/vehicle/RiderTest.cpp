@@ -259,6 +259,7 @@ TEST(RiderCrash, RagdollSettlesWithinThreeSecondsAndItsEnergyNeverGrows) {
     for (rl::Rigidbody* rb : doll->GetComponentsInChildren<rl::Rigidbody>()) {
         EXPECT_GT(rb->WorldCenterOfMass().y, -0.3f) << rb->Name();  // on the ground, not through it
         EXPECT_LT(rb->WorldCenterOfMass().y, 0.2f) << rb->Name();
+        EXPECT_TRUE(rb->IsSleeping()) << rb->Name();  // lying still, not rocking on its colliders
     }
 }
 
