@@ -9,6 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/LayerNames.h"
 #include "game/GameComponents.h"
 #include "game/camera/CameraManager.h"
@@ -101,7 +102,15 @@ TEST(TrackStructure, EveryTrackHasWhatARaceNeeds) {
                     EXPECT_EQ(c->cullingMask & minimapLayer, 0) << name << " " << o->Name();
                 }
         bool road = false;
-        for (rl::SceneObject* o : world.AllObjects()) road |= o->Name() == "MinimapRoad" && o->Layer() == rl::LayerNames::Instance().NameToLayer("Minimap");
+        for (rl::SceneObject* o : world.AllObjects()) {
+            if (o->Name() != "MinimapRoad" && o->Name() != "road") continue;
+            auto* r = o->GetComponent<rl::MeshRenderer>();
+            ASSERT_TRUE(r && r->mesh) << name << " " << o->Name();
+            ASSERT_FALSE(r->mesh->vertices.empty()) << name << " " << o->Name();
+            // The track's road carries the light baked into its vertex colours; the map's copy is plain.
+            EXPECT_EQ(r->mesh->colors.size(), o->Name() == "road" ? r->mesh->vertices.size() : 0u) << name << " " << o->Name();
+            road |= o->Name() == "MinimapRoad" && o->Layer() == rl::LayerNames::Instance().NameToLayer("Minimap");
+        }
         EXPECT_TRUE(road) << name;
     }
 }

@@ -125,7 +125,7 @@ public:
                     collider->sharedMaterial->assetPath = m.material;
                 }
             }
-            if (m.name == "road") MinimapRoad(*track, r->mesh);
+            if (m.name == "road") MinimapRoad(*track, std::make_shared<rl::Mesh>(meshFolder_ + "/" + kPlainRoad));
             // The ground (road, terrain, apron) lies at or below the mirrors, where the mirrored
             // view's near plane cuts it away anyway: it is not drawn into them at all.
             if (mirror)
@@ -167,7 +167,8 @@ public:
         }
     }
 
-    // The road again, flat-coloured on the layer only the minimap camera draws.
+    // The road again, flat-coloured on the layer only the minimap camera draws: from its copy
+    // without the baked light, which would shade the map's road in tunnels and under bridges.
     void MinimapRoad(SceneObject& track, const std::shared_ptr<rl::Mesh>& mesh) {
         SceneObject* o = world_.CreateObject("MinimapRoad", &track.transform);
         o->SetLayer(Layer("Minimap"));

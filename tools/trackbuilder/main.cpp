@@ -45,8 +45,13 @@ int BuildOne(const fs::path& assets, const fs::path& description, const rl::Json
     trackbuilder::TrackGeometry g = trackbuilder::BuildGeometry(*d, line, pace);
     const trackbuilder::LightBakeStats baked = trackbuilder::BakeLight(g);
     const std::string meshFolder = "Meshes/Tracks/" + d->sceneName;
-    for (auto& m : g.meshes)
+    for (auto& m : g.meshes) {
         WriteIfChanged(assets / meshFolder / (m.name + ".obj"), trackbuilder::WriteObj(m.mesh, d->name + " " + m.name));
+        if (m.name != "road") continue;
+        trackbuilder::MeshData plain = m.mesh;
+        plain.shade.clear();
+        WriteIfChanged(assets / meshFolder / trackbuilder::kPlainRoad, trackbuilder::WriteObj(plain, d->name + " road without baked light"));
+    }
     rl::Json scene = trackbuilder::BuildTrackScene(*d, g, common, meshFolder, error);
     if (scene.is_null()) {
         std::fprintf(stderr, "%s: %s\n", description.string().c_str(), error.c_str());
