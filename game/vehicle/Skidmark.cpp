@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace Pelotan {
 
@@ -94,6 +96,8 @@ void Skidmark::UpdateSkidmarksMesh() {
 
 void Skidmark::OnLateUpdate() {
     if (!updated) return;
+    // Nobody watching: the marks wait in the arrays (they go up once somebody draws).
+    if (const rl::Renderer* r = GetWorld().Service<rl::Renderer>(); r && !r->Watched()) return;
     updated = false;
     UploadMesh();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/core/World.h"
+#include "engine/render/NullRenderer.h"
 #include "game/GameComponents.h"
 #include "game/vehicle/Skidmark.h"
 
@@ -65,6 +66,21 @@ TEST(Skidmark, StreaksDrawQuadsBetweenSectionsAtLeastAMetreApart) {
     EXPECT_EQ(m.Uploads(), 1u);
     m.OnLateUpdate();
     EXPECT_EQ(m.Uploads(), 1u) << "uploaded only when a mark was added";
+}
+
+TEST(Skidmark, MarksWaitUnuploadedWhereNobodyWatches) {
+    MarkRig r;
+    Skidmark& m = *r.marks;
+    r.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>(rl::NullRenderer::Detail::Listeners));
+    int last = m.AddSkidMark({0, 0, 0}, r.up, 0.5f, -1);
+    m.AddSkidMark({0, 0, 2}, r.up, 0.5f, last);
+    m.OnLateUpdate();
+    EXPECT_EQ(m.Uploads(), 0u);
+    EXPECT_TRUE(m.updated) << "still to go up";
+    r.world.RemoveService<rl::Renderer>();
+    r.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>());
+    m.OnLateUpdate();
+    EXPECT_EQ(m.Uploads(), 1u) << "drawn again: the waiting marks go up";
 }
 
 TEST(Skidmark, IntensityIsClampedAndANegativeOneEndsTheStreak) {
