@@ -9,10 +9,15 @@ struct Slot {
     Identifiable* ptr = nullptr;
     uint32_t generation = 1;
 };
+// Never freed: identifiables may die during exit, after any static would be destroyed.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 is never used
+    return *slots;
 }
+// Lookup reads the table through these (kept equal to Slots()'s storage), without the guard of a
+// function-local static: references are followed many thousand times a frame.
+const Slot* gSlotData = nullptr;
+size_t gSlotCount = 0;
 std::vector<uint32_t>& FreeList() {
     static std::vector<uint32_t> free;
     return free;
@@ -38,6 +43,8 @@ void HandleTable::Allocate(Identifiable* p, uint32_t& index, uint32_t& generatio
     } else {
         index = uint32_t(slots.size());
         slots.push_back({});
+        gSlotData = slots.data();
+        gSlotCount = slots.size();
     }
     slots[index].ptr = p;
     generation = slots[index].generation;
@@ -53,9 +60,8 @@ void HandleTable::Release(uint32_t index) {
 }
 
 Identifiable* HandleTable::Lookup(uint32_t index, uint32_t generation) {
-    auto& slots = Slots();
-    if (index >= slots.size()) return nullptr;
-    const Slot& s = slots[index];
+    if (index >= gSlotCount) return nullptr;
+    const Slot& s = gSlotData[index];
     return s.generation == generation ? s.ptr : nullptr;
 }
 

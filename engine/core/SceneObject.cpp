@@ -37,6 +37,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    ForgetLookups();
     world_.RegisterComponent(raw);
     return raw;
 }

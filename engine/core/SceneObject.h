@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +50,25 @@ public:
     }
     Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
+    // Remembers its last few answers: most callers ask the same object for the same type every
+    // step, and the cast walk over every component is the cost. An answer stays right until the
+    // list changes (cleared then) or the component found goes.
     template <class T>
     T* GetComponent() const {
+        const void* key = &kLookupKey<T>;
+        for (const Lookup& l : lookups_)
+            if (l.key == key && (!l.component || !IsGone(l.component))) return static_cast<T*>(l.found);
+        T* found = nullptr;
+        const Component* component = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) {
+                found = t;
+                component = c.get();
+                break;
+            }
+        Lookup& slot = lookups_[nextLookup_++ % kLookups];
+        slot = {key, component, found};
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -88,7 +103,17 @@ public:
 private:
     friend class World;
     friend class Transform;
+    template <class T>
+    static inline constexpr char kLookupKey = 0;  // one address per type
+    struct Lookup {
+        const void* key = nullptr;
+        const Component* component = nullptr;  // the answer as a component (nullptr: none found)
+        void* found = nullptr;                 // the answer as the type asked for
+    };
+    static constexpr unsigned kLookups = 4;
     Component* Attach(std::unique_ptr<Component> c);
+    // The component list changed: every remembered answer may be wrong.
+    void ForgetLookups() const { lookups_ = {}; }
     static bool IsGone(const Component* c);
     void OnParentChanged(bool wasActiveInHierarchy);
     template <class T>
@@ -109,6 +134,8 @@ private:
     bool keepAcrossLoads_ = false;
     uint64_t creationOrder_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::array<Lookup, kLookups> lookups_{};
+    mutable unsigned char nextLookup_ = 0;
 };
 
 }  // namespace rl

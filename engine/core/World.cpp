@@ -279,6 +279,7 @@ void World::RemoveComponentNow(Component& c) {
         if (it->get() == &c) {
             detachedComponents_.push_back(std::move(*it));
             list.erase(it);
+            c.object_->ForgetLookups();
             break;
         }
     }

@@ -206,6 +206,38 @@ TEST(Find, SearchesKeepUpWithComponentsMadeAndDestroyedAfterTheFirstSearch) {
     EXPECT_EQ(world.FindObjectsOfType<Loud>(), (std::vector<Loud*>{c, d})) << "after the removed ones are freed";
 }
 
+// GetComponent remembers answers per object: each one must follow adds, removals and more types
+// asked for than it keeps.
+TEST(Find, ComponentLookupsFollowTheComponentList) {
+    World world;
+    SceneObject* o = world.CreateObject("O");
+    EXPECT_EQ(o->GetComponent<Loud>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Heard>(), nullptr);
+    Louder* louder = o->AddComponent<Louder>();
+    EXPECT_EQ(o->GetComponent<Loud>(), louder) << "a none remembered before the add";
+    EXPECT_EQ(o->GetComponent<Heard>(), static_cast<Heard*>(louder)) << "through the interface's own offset";
+    Loud* loud = o->AddComponent<Loud>();
+    Tagged* tagged = o->AddComponent<Tagged>();
+    for (int round = 0; round < 2; ++round) {  // six types over four remembered answers
+        EXPECT_EQ(o->GetComponent<Loud>(), louder);
+        EXPECT_EQ(o->GetComponent<Louder>(), louder);
+        EXPECT_EQ(o->GetComponent<Tagged>(), tagged);
+        EXPECT_EQ(o->GetComponent<Other>(), nullptr);
+        EXPECT_EQ(o->GetComponent<Heard>(), static_cast<Heard*>(louder));
+        EXPECT_EQ(o->GetComponent<Component>(), louder);
+    }
+    world.Destroy(louder);
+    EXPECT_EQ(o->GetComponent<Loud>(), louder) << "until the frame's destroy pass";
+    world.Frame(0);
+    EXPECT_EQ(o->GetComponent<Loud>(), loud);
+    EXPECT_EQ(o->GetComponent<Louder>(), nullptr);
+    world.DestroyImmediate(loud);
+    EXPECT_EQ(o->GetComponent<Loud>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Component>(), tagged);
+    world.DestroyImmediate(o);
+    EXPECT_EQ(o->GetComponent<Tagged>(), nullptr) << "removed with its object, before the memory goes";
+}
+
 TEST(Find, ComponentsInChildrenAndParents) {
     World world;
     SceneObject* root = world.CreateObject("Root");
