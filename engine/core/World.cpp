@@ -19,14 +19,19 @@ World::World(bool dormant) : dormant_(dormant) {
 }
 
 World::~World() {
-    // Tear down objects first (their removal hooks may still use services), then routines.
+    // Routine frames go before the components they belong to, and every object before the services
+    // their destructors may still reach. No routine runs again, so they go before the objects'
+    // removal too (which would otherwise look through every routine for each component).
+    auto dropRoutines = [this] {
+        for (auto& r : routines_)
+            if (r->handle) r->handle.destroy();
+        routines_.clear();
+    };
+    dropRoutines();
+    // Then the objects (their removal hooks may still use services), and any routine those started.
     std::vector<SceneObject*> roots = Roots();
     for (SceneObject* r : roots) DestroyImmediate(r);
-    // Routine frames go before the components they belong to, and every object before the services
-    // their destructors may still reach.
-    for (auto& r : routines_)
-        if (r->handle) r->handle.destroy();
-    routines_.clear();
+    dropRoutines();
     FreeRemoved();
     objects_.clear();
     systems_.clear();

@@ -6,6 +6,7 @@
 
 #include "engine/physics/ContactEvents.h"
 #include "engine/physics/RayMemo.h"
+#include "engine/physics/RayWalk.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace rl {
@@ -23,12 +24,41 @@ struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// The dynamics world, telling the ray walk when objects come or go.
+struct WalkedWorld : btDiscreteDynamicsWorld {
+    RayWalk& walk;
+    WalkedWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c, RayWalk& w)
+        : btDiscreteDynamicsWorld(d, b, s, c), walk(w) {}
+    void addCollisionObject(btCollisionObject* o, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override {
+        walk.Invalidate();
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        walk.Invalidate();
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void addRigidBody(btRigidBody* b) override {
+        walk.Invalidate();
+        btDiscreteDynamicsWorld::addRigidBody(b);
+    }
+    void addRigidBody(btRigidBody* b, int group, int mask) override {
+        walk.Invalidate();
+        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        walk.Invalidate();
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
+};
+
 struct BulletScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    RayWalk walk;  // cleared by every object added or removed and every still collider moved
+    WalkedWorld world{&dispatcher, &broadphase, &solver, &config, walk};
     LayerFilter filter;
     ContactEvents events;
     std::vector<Rigidbody*> bodies;

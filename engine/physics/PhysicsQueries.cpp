@@ -259,7 +259,7 @@ bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction
     cb.from = from;
     cb.to = to;
     cb.record = scene.rays.Record(from, to, seg);
-    scene.world.rayTest(from, to, cb);
+    scene.walk.Walk(scene.world, from, to, cb);
     if (cb.record) return NearestAccepted(cb.record->hits, filter, origin, direction, length, hit);
     if (!cb.found) return false;
     hit = cb.nearest;
@@ -290,7 +290,8 @@ void CastUnmemoised(BulletScene& scene, RayCollector& cb, const Vector3& origin,
     cb.length = length;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * length);
-    scene.world.rayTest(cb.from, cb.to, cb);
+    // Casts that pass over every body need not look at the moving objects at all.
+    scene.walk.Walk(scene.world, cb.from, cb.to, cb, cb.filter.staticOnly);
 }
 }  // namespace
 

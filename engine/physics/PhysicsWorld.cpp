@@ -452,6 +452,7 @@ void PhysicsWorld::Sync() {
             ShapePoseInWorld(*c, pose);
             cs.object->setWorldTransform(pose);
             sc.world.updateSingleAabb(cs.object.get());
+            sc.walk.Invalidate();
         } else if (cs.body && ChainStamp(c->Object(), &cs.body->Object()) != cs.relativeStamp) {
             // Moved relative to its body: a solid's place in the compound, or a trigger's offset.
             Detach(sc, *c);

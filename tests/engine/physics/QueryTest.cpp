@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
@@ -122,6 +126,90 @@ TEST_F(QueryTest, RaycastAllListsEveryColliderNearestFirst) {
     EXPECT_EQ(hits[0].object->Name(), "trigger");
     EXPECT_EQ(hits[3].object->Name(), "ignored");
     for (size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+}
+
+// Rays walk the still colliders by cells: every box a segment crosses must be found, short or long,
+// slanted or straight down, also after boxes move, come and go between casts. Checked against the
+// boxes' own slab test.
+TEST_F(QueryTest, RaysFindEveryStillColliderTheyCrossAsTheSceneChanges) {
+    struct Placed {
+        SceneObject* object;
+        Vector3 centre, half;
+    };
+    std::vector<Placed> boxes;
+    uint32_t seed = 12345;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    auto place = [&](const std::string& name, Vector3 centre, Vector3 size) {
+        SceneObject* o = world.CreateObject(name);
+        o->transform.SetPosition(centre);
+        o->AddComponent<BoxCollider>()->size = size;
+        boxes.push_back({o, centre, size * 0.5f});
+    };
+    for (int i = 0; i < 40; ++i)
+        place("box" + std::to_string(i), {next(-70, 70), next(0.5f, 3), next(-70, 70)}, {next(0.5f, 3), 1, next(0.5f, 40)});
+    place("ground", {0, -0.5f, 0}, {200, 1, 200});
+    auto expected = [&](const Vector3& from, const Vector3& dir, float length) {
+        std::vector<std::pair<float, std::string>> out;
+        for (const Placed& b : boxes) {
+            float enter = 0, leave = length;
+            bool inside = true, miss = false;
+            for (int a = 0; a < 3 && !miss; ++a) {
+                float lo = b.centre[a] - b.half[a] - from[a], hi = b.centre[a] + b.half[a] - from[a];
+                inside = inside && lo < 0 && hi > 0;
+                if (std::fabs(dir[a]) < 1e-9f) {
+                    miss = lo > 0 || hi < 0;
+                    continue;
+                }
+                float t0 = lo / dir[a], t1 = hi / dir[a];
+                if (t0 > t1) std::swap(t0, t1);
+                enter = std::max(enter, t0);
+                leave = std::min(leave, t1);
+                miss = enter > leave;
+            }
+            if (!miss && !inside) out.push_back({enter, b.object->Name()});
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto check = [&](int rays) {
+        for (int i = 0; i < rays; ++i) {
+            Vector3 from{next(-90, 90), next(0.2f, 4), next(-90, 90)};
+            Vector3 dir = i % 3 == 0 ? Vector3{0, -1, 0} : Vector3{next(-1, 1), next(-0.3f, 0.05f), next(-1, 1)}.Normalized();
+            float length = i % 4 == 0 ? 150.0f : next(0.5f, 12);
+            auto want = expected(from, dir, length);
+            auto hits = Physics::RaycastAll(from, dir, length, Physics::AllLayers);
+            SCOPED_TRACE(::testing::Message() << "ray " << i << " from " << from.x << "," << from.y << "," << from.z);
+            ASSERT_EQ(hits.size(), want.size());
+            for (size_t k = 0; k < hits.size(); ++k) {
+                EXPECT_EQ(hits[k].object->Name(), want[k].second);
+                EXPECT_NEAR(hits[k].distance, want[k].first, 2e-3f);
+            }
+            RaycastHit nearest;
+            ASSERT_EQ(Physics::Raycast(from, dir, nearest, length, Physics::AllLayers), !want.empty());
+            if (!want.empty()) EXPECT_EQ(nearest.object->Name(), want.front().second);
+        }
+    };
+    check(300);
+    for (int i = 0; i < 10; ++i) {  // moved by code
+        Placed& b = boxes[size_t(i)];
+        b.centre = {next(-70, 70), next(0.5f, 3), next(-70, 70)};
+        b.object->transform.SetPosition(b.centre);
+    }
+    Steps(1);
+    for (int i = 0; i < 10; ++i) {  // straight down onto each where it is now
+        const Placed& b = boxes[size_t(i)];
+        auto hits = Physics::RaycastAll(b.centre + Vector3{0, 5, 0}, {0, -1, 0}, 10, Physics::AllLayers);
+        EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.object.Get() == b.object; }))
+            << b.object->Name();
+    }
+    check(200);
+    world.DestroyImmediate(boxes[20].object);  // gone
+    boxes.erase(boxes.begin() + 20);
+    for (int i = 0; i < 5; ++i) place("late" + std::to_string(i), {next(-70, 70), 1, next(-70, 70)}, {2, 2, 2});  // new
+    check(200);
 }
 
 TEST_F(QueryTest, RaysFindTheChildColliderOfABodyAndItsBody) {
