@@ -394,6 +394,7 @@ void PhysicsWorld::Sync() {
         sc.rays.Clear();
         sc.matrixRevision = matrix_.Revision();
         for (int i = 0; i < sc.world.getNumCollisionObjects(); ++i) sc.world.refreshBroadphaseProxy(sc.world.getCollisionObjectArray()[i]);
+        sc.walk.Invalidate();
     }
 
     for (Rigidbody* rb : sc.bodies) {
@@ -438,6 +439,7 @@ void PhysicsWorld::Sync() {
         } else if (layer != cs.layer) {
             sc.rays.Clear();
             cs.layer = layer;
+            sc.walk.Invalidate();  // a new broad-phase box, where the body is now
             if (cs.object) {
                 sc.world.refreshBroadphaseProxy(cs.object.get());
             } else if (cs.body) {
@@ -659,6 +661,7 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
     }
 
     sc.world.stepSimulation(dt, 0, dt);
+    sc.walk.Stepped();
 
     for (Rigidbody* rb : sc.bodies) {
         BodyState& s = rb->State();

@@ -2,8 +2,9 @@
 // The objects a segment meets, for ray queries (engine internal). Bullet's broad-phase ray walk
 // descends its trees from the root, which costs more than the hits for a short ray over a world
 // whose track meshes span everything. This walk offers the callback the same objects (each one whose
-// broad-phase box the segment crosses, by the same box test, each once): the moving ones from a
-// list, the still ones (colliders without a body) from a grid of cells. Only the order differs.
+// broad-phase box the segment crosses, by the same box test, each once) from two grids of cells:
+// the still ones (colliders without a body), laid when they come, go or move, and the moving ones,
+// laid again after each physics step (their boxes change only there). Only the order differs.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -13,26 +14,33 @@ namespace rl {
 
 class RayWalk {
 public:
-    // Static colliders came, went or moved, or objects were added or removed: rebuilt at the next walk.
+    // Objects were added or removed, or still colliders moved: both grids are laid again.
     void Invalidate() { built_ = false; }
+    // The physics stepped: the moving objects' boxes changed.
+    void Stepped() { movingLaid_ = false; }
     // Hands each object the segment's box test passes to cb (needsCollision, then Bullet's ray test
     // against its shape), as btCollisionWorld::rayTest does. Still objects only, when stillOnly.
     void Walk(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& cb, bool stillOnly = false);
 
 private:
-    void Build(const btCollisionWorld& world);
+    // Objects listed in the cells their boxes cover (the widest ones apart, met by every walk).
+    struct Cells {
+        std::vector<btCollisionObject*> wide, listed;
+        std::vector<uint32_t> start, items;  // per cell, indices into listed
+        std::vector<uint32_t> stamp;         // per listed object: the last walk that met it
+        uint32_t walk = 0;
+        btScalar minX = 0, minZ = 0;
+        int cellsX = 0, cellsZ = 0;
+        void Lay(const std::vector<btCollisionObject*>& objects);
+        template <class Visit>
+        void Walk(const btVector3& from, const btVector3& to, const Visit& visit);
+    };
 
-    bool built_ = false;
-    int objectCount_ = -1;                      // the world's object count at the last build
-    std::vector<btCollisionObject*> moving_;    // every object that is not a static collider
-    std::vector<btCollisionObject*> wide_;      // still objects over too many cells to list in each
-    std::vector<btCollisionObject*> still_;     // the other still objects
-    std::vector<uint32_t> cellStart_, cellItems_;  // per cell, indices into still_
-    std::vector<uint32_t> stamp_;               // per still_ entry: the last walk that met it
-    uint32_t walk_ = 0;
-    btScalar minX_ = 0, minZ_ = 0;
-    int cellsX_ = 0, cellsZ_ = 0;
+    bool built_ = false, movingLaid_ = false;
+    int objectCount_ = -1;  // the world's object count when last laid
+    std::vector<btCollisionObject*> moving_;
+    Cells still_, movingCells_;
 };
 
 }  // namespace rl

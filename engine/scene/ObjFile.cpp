@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
@@ -30,9 +31,45 @@ const char* SkipSpace(const char* p) {
 // strtof and strtol as the format has always read numbers, quicker for the plain decimal ones that
 // fill every file: from_chars reads those to the same value (both round correctly); anything else
 // (a leading '+', hexadecimal, out of range, other white space) is left to strtof and strtol.
+// Powers of ten a float holds exactly (5^10 < 2^24).
+constexpr float kTenTo[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// A plain decimal ("-123.849") of at most 2^24 in its digits and 10 places: the digits and the
+// power of ten are exact floats, so one rounded division gives the nearest float, as from_chars
+// does. False for anything else (left to from_chars).
+bool ReadPlainDecimal(const char* p, const char* end, float& v, const char*& stop) {
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    uint32_t digits = 0;
+    int places = 0;
+    const char* first = q;
+    while (q < end && *q >= '0' && *q <= '9') {
+        digits = digits * 10 + uint32_t(*q++ - '0');
+        if (digits > (1u << 24)) return false;
+    }
+    if (q == first) return false;
+    if (q < end && *q == '.') {
+        ++q;
+        while (q < end && *q >= '0' && *q <= '9') {
+            digits = digits * 10 + uint32_t(*q++ - '0');
+            if (digits > (1u << 24) || ++places > 10) return false;
+        }
+    }
+    if (q < end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.')) return false;
+    v = float(digits) / kTenTo[places];
+    if (negative) v = -v;
+    stop = q;
+    return true;
+}
+
 float ReadFloat(const char* s, const char* end, char** next) {
     const char* p = SkipSpace(s);
     float v = 0;
+    if (const char* stop; ReadPlainDecimal(p, end, v, stop)) {
+        *next = const_cast<char*>(stop);
+        return v;
+    }
     auto r = std::from_chars(p, end, v);
     if (r.ec == std::errc() && !(r.ptr < end && (*r.ptr == 'x' || *r.ptr == 'X'))) {
         *next = const_cast<char*>(r.ptr);
@@ -42,6 +79,20 @@ float ReadFloat(const char* s, const char* end, char** next) {
 }
 
 int ReadInt(const char* s, const char* end, char** next) {
+    {  // up to nine digits cannot overflow: read here, as from_chars would
+        const char* q = s;
+        const bool negative = q < end && *q == '-';
+        if (negative) ++q;
+        int n = 0, count = 0;
+        while (q < end && *q >= '0' && *q <= '9' && count < 10) {
+            n = n * 10 + (*q++ - '0');
+            ++count;
+        }
+        if (count > 0 && count < 10) {
+            *next = const_cast<char*>(q);
+            return negative ? -n : n;
+        }
+    }
     int v = 0;
     auto r = std::from_chars(s, end, v);
     if (r.ec == std::errc()) {
@@ -58,7 +109,14 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
     std::vector<Vector2> vt;
     std::vector<Color> vc;  // as long as the last coloured position; white beyond
     auto mesh = std::make_shared<ObjMesh>();
-    std::map<std::tuple<int, int, int>, uint32_t> welded;
+    struct CornerHash {
+        size_t operator()(const std::tuple<int, int, int>& k) const {
+            const auto [a, b, c] = k;
+            return std::hash<uint64_t>()((uint64_t(uint32_t(a)) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(uint32_t(b)) << 21) ^
+                                         (uint64_t(uint32_t(c)) * 0xC2B2AE3D27D4EB4Full));
+        }
+    };
+    std::unordered_map<std::tuple<int, int, int>, uint32_t, CornerHash> welded;  // looked up only
     std::vector<int64_t> weldedPlain;  // corners with a position only, by position index (-1: none yet)
     bool anyNormals = false, anyUvs = false;
     size_t lineNo = 0;

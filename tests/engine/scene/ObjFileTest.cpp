@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/scene/ObjFile.h"
 
 using namespace rl;
@@ -25,7 +30,28 @@ TEST(ObjFile, NumbersReadAsTheCLibraryReadsThem) {
         ASSERT_EQ(mesh->positions.size(), 1u);
         EXPECT_EQ(mesh->positions[0], k.v);
     }
+    // Plain decimals of every length around the float's exact range, bit for bit as strtof reads them.
+    std::string text;
+    std::vector<float> want;
+    uint32_t seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int digits = 1 + int(seed >> 28) % 10, places = int((seed >> 20) & 15) % (digits + 1);
+        std::string n = (seed & 1) ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            seed = seed * 1664525u + 1013904223u;
+            if (d == digits - places && places > 0) n += '.';
+            n += char('0' + (seed >> 24) % 10);
+        }
+        text += "v " + n + " 0 0\nf -1 -1 -1\n";  // a face keeps the vertex
+        want.push_back(std::strtof(n.c_str(), nullptr));
+    }
     std::string error;
+    auto many = ObjFile::Parse(text, error);
+    ASSERT_TRUE(many) << error;
+    ASSERT_EQ(many->positions.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        ASSERT_EQ(std::memcmp(&many->positions[i].x, &want[i], sizeof(float)), 0) << "vertex " << i + 1 << ": " << want[i];
     EXPECT_FALSE(ObjFile::Parse("v 1e50 0 0\n", error));
     EXPECT_EQ(error, "line 1: vertex coordinate out of range");
 }
