@@ -137,6 +137,8 @@ void BM_RagdollLife(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * kSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RagdollLife)->Unit(benchmark::kMicrosecond);
+// The eight throws once each: the same 800 steps every run, for instruction counts (callgrind).
+BENCHMARK(BM_RagdollLife)->Iterations(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
