@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/hud/GaugeReadout.h"
 #include "game/race/RaceManager.h"
 #include "game/race/Statistics.h"
 
@@ -70,7 +71,7 @@ void RacerName::ShowChildren(bool shown) {
 }
 
 void RacerName::OnUpdate() {
-    if (!player || !target) return;
+    if (!player || !target || GaugeReadout::Unwatched(GetWorld())) return;
     const bool eligible = Eligible();
     if (eligible) Display();
     const bool racing = RaceManager::instance && RaceManager::instance->_raceState == RaceState::Racing;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
@@ -102,6 +103,19 @@ TEST(NameTags, ShownWhenNearAndAheadOfPlayerAndCamera) {
         EXPECT_EQ(tag->GetTransform().Parent(), &other->GetTransform());
         EXPECT_NEAR(tag->GetTransform().EulerAngles().y, 30, 1e-3);
     }
+}
+
+// Where nobody watches the tags are left as they are: no text written, nothing shown or hidden.
+TEST(NameTags, LeftAloneWhereNobodyWatches) {
+    TagTrack t;
+    t.world.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>(rl::NullRenderer::Detail::Listeners));
+    RacerName* near = t.Tag(*t.Racer("Near", {0, 0, 10}, 2), DisplayMode::AlwaysDisplay);
+    RacerName* far = t.Tag(*t.Racer("Far", {0, 0, 80}, 1), DisplayMode::AlwaysDisplay);
+    const bool nearShown = TagTrack::Shown(*near), farShown = TagTrack::Shown(*far);
+    t.Frame();
+    EXPECT_EQ(near->racerName->text, "");
+    EXPECT_EQ(TagTrack::Shown(*near), nearShown);
+    EXPECT_EQ(TagTrack::Shown(*far), farShown);
 }
 
 // With the player third, only the rider in second place carries a tag; its lines read the rank,
