@@ -265,7 +265,9 @@ void BikeController::ReportSpeed(controlHub& hub, float speed) {
 }
 
 // Throttle forward, or brake pedal as throttle in reverse; either sets the rider's weight back to normal.
+// No drive while the bike is held after a restart.
 void BikeController::ApplyDrive(controlHub& hub, rl::WheelCollider& front, rl::WheelCollider& rear) {
+    if (GetTime().Now() < driveHeldUntil_) return;
     if (!crashed && !isReverseOn && hub.gas > 0) {
         front.brakeTorque = 0;
         rear.motorTorque = EngineTorque * hub.gas;
@@ -416,6 +418,7 @@ void BikeController::CentreRiderWeight(controlHub& hub) {
 // The restart pulse: upright and still, heading kept.
 void BikeController::ApplyRestart(controlHub& hub, rl::Rigidbody& body, rl::WheelCollider& front, rl::WheelCollider& rear) {
     if (!hub.restartBike) return;
+    driveHeldUntil_ = GetTime().Now() + kDriveHoldAfterRestart;
     crashed = false;
     hub.crashed = false;
     body.SetRotation(Quaternion::Euler(0, BodyAngles().y, 0));

@@ -147,6 +147,11 @@ private:
     bool enginePlayedBack_ = false;  // the replay sets gear and engine speed
     float slideGrip_ = 1;  // the slide's share of the rear tyre's sideways grip, now
     bool riderSlides_ = false;
+    // After a crash the restart routines go on raising restartBike for about 2 s, holding the bike
+    // upright and still; between two of their pulses the throttle would spin the held rear wheel up
+    // to racing speed and leave in a burnout. The drive stays off until shortly after the last pulse.
+    double driveHeldUntil_ = -1;
+    static constexpr double kDriveHoldAfterRestart = 0.1;
 };
 
 }  // namespace Pelotan

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
@@ -160,13 +162,16 @@ TEST(PlayerBike, MovesOnlyOnThePlayersInputUnlessTheAutopilotRides) {
 
 // A bike knocked over is stood up and put back on the route once, at any frame rate: the restart
 // and respawn pulses (0.02 s each, shorter than a frame below 50 fps) reach the bike physics and the
-// player's input alike.
+// player's input alike. While it is held still after the restart, the throttle (held all along)
+// does not spin the rear wheel up.
 TEST(PlayerBike, AFallenBikeIsPutBackOnceAtAnyFrameRate) {
     const char* throttle = R"({"events": [{"time": 7.2, "key": "UpArrow", "down": true}]})";
     for (double hz : {10.0, 25.0, 60.0, 144.0}) {
         SCOPED_TRACE(testing::Message() << hz << " frames per second");
         double startedAt = -1, tippedAt = -1;
-        bool crashed = false, stillDown = true;
+        bool crashed = false, stillDown = true, restarted = false;
+        // km/h at the rear tyre's tread: when the bike is stood up, and the most while it is held still
+        float wheelAtRestart = -1, heldWheelSpeed = 0;
         int respawns = 0;
         RideHarbourCoast({hz, throttle, false, [&](rl::World& w, Pelotan::Statistics& s) {
                               auto* race = Pelotan::RaceManager::instance;
@@ -179,6 +184,13 @@ TEST(PlayerBike, AFallenBikeIsPutBackOnceAtAnyFrameRate) {
                                   tippedAt = w.time.gameTime;
                               }
                               auto* bike = s.GetComponent<Pelotan::BikeController>();
+                              restarted = restarted || (crashed && !bike->crashed);
+                              if (restarted && bike->bikeSpeed < 1) {
+                                  const rl::WheelCollider& rear = *bike->coll_rearWheel.Get();
+                                  const float tread = std::fabs(rear.Rpm()) * 2 * rl::Mathf::PI * rear.radius / 60 * 3.6f;
+                                  if (wheelAtRestart < 0) wheelAtRestart = tread;
+                                  heldWheelSpeed = std::max(heldWheelSpeed, tread);
+                              }
                               crashed = crashed || bike->crashed;
                               const float roll = body->Rotation().EulerAngles().z;
                               stillDown = bike->crashed || (roll > 10 && roll < 350);
@@ -189,6 +201,7 @@ TEST(PlayerBike, AFallenBikeIsPutBackOnceAtAnyFrameRate) {
         EXPECT_TRUE(crashed);
         EXPECT_FALSE(stillDown);
         EXPECT_EQ(respawns, 1);
+        EXPECT_LE(heldWheelSpeed, wheelAtRestart + 2) << "the held bike's rear wheel spun up from " << wheelAtRestart << " km/h";
     }
 }
 
