@@ -297,6 +297,16 @@ void CastUnmemoised(BulletScene& scene, RayCollector& cb, const Vector3& origin,
 
 bool PhysicsWorld::RaycastOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                                   float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    return NearestOutside(skipped, origin, direction, hit, maxDistance, layerMask, triggers, false);
+}
+
+bool PhysicsWorld::RaycastStatic(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    return NearestOutside(skipped, origin, direction, hit, maxDistance, layerMask, triggers, true);
+}
+
+bool PhysicsWorld::NearestOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                  float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers, bool staticOnly) {
     Vector3 dir;
     float length;
     if (!PrepareRay(direction, maxDistance, dir, length)) return false;
@@ -305,21 +315,7 @@ bool PhysicsWorld::RaycastOutside(const Transform& skipped, const Vector3& origi
     // wheel probes that do.
     RayCollector cb;
     cb.filter.skipped = &skipped;
-    CastUnmemoised(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
-    if (!cb.found) return false;
-    hit = cb.nearest;
-    return true;
-}
-
-bool PhysicsWorld::RaycastStatic(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
-    Vector3 dir;
-    float length;
-    if (!PrepareRay(direction, maxDistance, dir, length)) return false;
-    SyncForQueries();
-    RayCollector cb;
-    cb.filter.skipped = &skipped;
-    cb.filter.staticOnly = true;
+    cb.filter.staticOnly = staticOnly;
     CastUnmemoised(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
     if (!cb.found) return false;
     hit = cb.nearest;

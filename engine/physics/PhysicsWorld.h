@@ -76,6 +76,9 @@ public:
     size_t ColliderCount() const;
 
 private:
+    // The nearest hit outside `skipped`'s hierarchy; with staticOnly, colliders of bodies are passed over.
+    bool NearestOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers, bool staticOnly);
     void SyncJoints();
     void DropConstraint(BodyJoint& joint);
 
