@@ -17,7 +17,7 @@
 #include "game/vehicle/controlHub.h"
 #include "tests/support/FixtureTrack.h"
 #include "tests/support/PrefsSandbox.h"
-#include "tests/support/RideTrack.h"
+#include "tests/support/StadiumRace.h"
 
 using namespace Pelotan;
 using rl::SceneObject;
@@ -59,13 +59,8 @@ TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
     rl::Random::Seed(20261223);
     rl::test::PrefsSandbox store;
 
-    rl::test::FixtureTrack::Options options;
-    options.nodes = 24;
-    options.gridSlots = 6;
-    options.opponentTemplates = 0;
-    rl::test::FixtureTrack t(options);
-    rl::test::RideTrack ride;
-    ride.Dress(t);
+    rl::test::StadiumRace stadium(6);
+    rl::test::FixtureTrack& t = stadium.t;
 
     const struct {
         const char* bike;
@@ -75,23 +70,14 @@ TEST(AiRace, SixBikesOfMixedDifficultyFinishThreeLaps) {
                 {"Falcon600", AiDifficulty::Hard},   {"Falcon600", AiDifficulty::Easy}};
     std::vector<SceneObject*> templates;
     for (auto& g : grid) {
-        SceneObject* bike = rl::test::RideTrack::Bike(t, std::string("OpponentVehicles/") + g.bike);
+        SceneObject* bike = stadium.Bike(std::string("OpponentVehicles/") + g.bike);
         ASSERT_NE(bike, nullptr) << g.bike;
         bike->GetComponent<OpponentControl>()->difficulty = g.difficulty;
         templates.push_back(bike);
     }
-    t.race->loadRacePreferences = false;
-    t.race->playerCar = templates[0];
-    t.race->opponentCars.clear();
-    for (size_t i = 1; i < templates.size(); ++i) t.race->opponentCars.emplace_back(templates[i]);
+    stadium.Enter(templates[0], {templates.begin() + 1, templates.end()}, 3);
     t.race->_aiSpawnType = AISpawnType::Order;
-    t.race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-    t.race->playerStartRank = 1;
     t.race->aiDifficulty = AiDifficulty::Custom;  // each keeps its template's difficulty
-    t.race->totalRacers = 6;
-    t.race->totalLaps = 3;
-    t.race->countdownDelay = 0;
-    t.race->countdownFrom = 0;
 
     t.StartAndSpawn();
     std::vector<SceneObject*> racers = t.Racers();
@@ -164,26 +150,13 @@ TEST(AiRace, TheArcadeBikeRidesWithoutWeavingOrPumpingThePedals) {
         SCOPED_TRACE(fps);
         rl::Random::Seed(20261225);
         rl::test::PrefsSandbox store;
-        rl::test::FixtureTrack::Options options;
-        options.nodes = 24;
-        options.gridSlots = 1;
-        options.opponentTemplates = 0;
-        rl::test::FixtureTrack t(options);
-        rl::test::RideTrack ride;
-        ride.Dress(t);
-        SceneObject* bike = rl::test::RideTrack::Bike(t, "OpponentVehicles/Sparrow300");
+        rl::test::StadiumRace stadium(1);
+        rl::test::FixtureTrack& t = stadium.t;
+        SceneObject* bike = stadium.Bike("OpponentVehicles/Sparrow300");
         ASSERT_NE(bike, nullptr);
         bike->GetComponent<OpponentControl>()->difficulty = AiDifficulty::Hard;
-        t.race->loadRacePreferences = false;
-        t.race->playerCar = bike;
-        t.race->opponentCars.clear();
-        t.race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-        t.race->playerStartRank = 1;
+        stadium.Enter(bike, {}, 2);  // the first crossing of the line starts the first lap
         t.race->aiDifficulty = AiDifficulty::Custom;
-        t.race->totalRacers = 1;
-        t.race->totalLaps = 2;  // the first crossing of the line starts the first lap
-        t.race->countdownDelay = 0;
-        t.race->countdownFrom = 0;
         t.StartAndSpawn();
         ASSERT_EQ(t.Racers().size(), 1u);
         SceneObject* racer = t.Racers()[0];

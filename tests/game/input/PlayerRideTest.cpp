@@ -13,7 +13,7 @@
 #include "tests/game/input/InputRig.h"
 #include "tests/support/FixtureTrack.h"
 #include "tests/support/PrefsSandbox.h"
-#include "tests/support/RideTrack.h"
+#include "tests/support/StadiumRace.h"
 
 using namespace Pelotan;
 using rl::KeyCode;
@@ -35,14 +35,9 @@ TEST(PlayerRide, KeysRideTheBikeOffTheGridAndRoundTheFirstBend) {
     rl::RegisterEngineComponents();
     RegisterGameComponents();
     rl::test::PrefsSandbox store;
-    rl::test::FixtureTrack::Options options;
-    options.nodes = 24;
-    options.gridSlots = 2;
-    options.opponentTemplates = 0;
-    rl::test::FixtureTrack t(options);
-    rl::test::RideTrack ride;
-    ride.Dress(t);
-    SceneObject* bikeTemplate = rl::test::RideTrack::Bike(t, "PlayerVehicles/Falcon600");
+    rl::test::StadiumRace stadium(2);
+    rl::test::FixtureTrack& t = stadium.t;
+    SceneObject* bikeTemplate = stadium.Bike("PlayerVehicles/Falcon600");
     ASSERT_NE(bikeTemplate, nullptr);
     t.race->loadRacePreferences = false;
     t.race->playerCar = bikeTemplate;
@@ -82,7 +77,7 @@ TEST(PlayerRide, KeysRideTheBikeOffTheGridAndRoundTheFirstBend) {
         if (startedAt < 0) startedAt = t.world.time.gameTime;
         crashed = crashed || hub->crashed;
         const rl::Vector3 p = bike->transform.Position();
-        roundTheBend = p.z > 2 * ride.radius - ride.halfWidth && p.x < ride.straight / 2 - 10;
+        roundTheBend = p.z > 2 * stadium.ride.radius - stadium.ride.halfWidth && p.x < stadium.ride.straight / 2 - 10;
     }
     EXPECT_FALSE(movedBeforeStart) << "the controls are off until the start";
     EXPECT_GT(startedAt, 0);

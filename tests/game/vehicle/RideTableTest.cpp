@@ -15,7 +15,7 @@
 #include "tests/game/vehicle/BikeRig.h"
 #include "tests/support/FixtureTrack.h"
 #include "tests/support/PrefsSandbox.h"
-#include "tests/support/RideTrack.h"
+#include "tests/support/StadiumRace.h"
 
 using namespace Pelotan;
 using Pelotan::test::BikeRig;
@@ -62,23 +62,9 @@ RideResult FlatRide(const std::function<void(BikeRig&)>& setup, const std::funct
 // One lap of the stadium loop by the opponent driver on a real bike.
 RideResult NormalLap() {
     rl::test::PrefsSandbox store;
-    rl::test::FixtureTrack::Options options;
-    options.nodes = 24;
-    options.gridSlots = 1;
-    options.opponentTemplates = 0;
-    rl::test::FixtureTrack t(options);
-    rl::test::RideTrack ride;
-    ride.Dress(t);
-    rl::SceneObject* bike = rl::test::RideTrack::Bike(t, "OpponentVehicles/Falcon600");
-    t.race->loadRacePreferences = false;
-    t.race->playerCar = bike;
-    t.race->opponentCars.clear();
-    t.race->_playerSpawnPosition = PlayerSpawnPosition::Selected;
-    t.race->playerStartRank = 1;
-    t.race->totalRacers = 1;
-    t.race->totalLaps = 1;
-    t.race->countdownDelay = 0;
-    t.race->countdownFrom = 0;
+    rl::test::StadiumRace stadium(1);
+    rl::test::FixtureTrack& t = stadium.t;
+    stadium.Enter(stadium.Bike("OpponentVehicles/Falcon600"), {}, 1);
     t.StartAndSpawn();
     rl::SceneObject* racer = t.Racers().at(0);
     RiderWatch w;
