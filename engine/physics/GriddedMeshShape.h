@@ -38,6 +38,13 @@ public:
     // grid could not be laid).
     bool AnyTriangleIn(const btVector3& aabbMin, const btVector3& aabbMax) const;
 
+    // Calls f(lo, hi) with every leaf's box in the shape's space, as the ray walk's slab test sees
+    // it: a segment missing all of them meets no triangle of this shape. Only when Gridded().
+    template <class F>
+    void ForEachLeafBox(const F& f) const {
+        for (const Leaf& l : leaves_) f(tree_->unQuantize(l.qmin), tree_->unQuantize(l.qmax));
+    }
+
     // False when the grid could not be laid (the plain tree walk then serves every query).
     bool Gridded() const { return !cellStart_.empty(); }
     size_t CellCount() const { return cellStart_.empty() ? 0 : cellStart_.size() - 1; }

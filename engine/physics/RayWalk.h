@@ -5,6 +5,8 @@
 // broad-phase box the segment crosses, by the same box test, each once) from two grids of cells:
 // the still ones (colliders without a body), laid when they come, go or move, and the moving ones,
 // laid again after each physics step (their boxes change only there). Only the order differs.
+// The widest still objects (the track's meshes, whose boxes every segment crosses) are offered only
+// where their triangles lie: a finer cover of each one's leaf boxes, kept while they stay put.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -34,13 +36,35 @@ private:
         int cellsX = 0, cellsZ = 0;
         void Lay(const std::vector<btCollisionObject*>& objects);
         template <class Visit>
-        void Walk(const btVector3& from, const btVector3& to, const Visit& visit);
+        void Walk(const btVector3& from, const btVector3& to, const Visit& visit, uint64_t wideMet = ~0ull);
+    };
+
+    // Where the wide still objects' triangles lie, per cell: the height range of each one's leaf
+    // boxes there. An object it cannot tell about (not a gridded mesh) is met everywhere.
+    struct Cover {
+        struct Entry {
+            uint32_t object;  // index into the wide list
+            btScalar low, high;
+        };
+        std::vector<const btCollisionObject*> objects;  // what it was laid for, with their shapes and poses
+        std::vector<const btCollisionShape*> shapes;
+        std::vector<btTransform> poses;
+        uint64_t everywhere = ~0ull;
+        std::vector<uint32_t> start;  // per cell, into entries
+        std::vector<Entry> entries;
+        btScalar minX = 0, minZ = 0, cell = 4;
+        int cellsX = 0, cellsZ = 0;
+        bool Fits(const std::vector<btCollisionObject*>& wide) const;
+        void Lay(const std::vector<btCollisionObject*>& wide);
+        // The wide objects (bit i: wide[i]) that may have a triangle the segment meets.
+        uint64_t Met(const btVector3& from, const btVector3& to) const;
     };
 
     bool built_ = false, movingLaid_ = false;
     int objectCount_ = -1;  // the world's object count when last laid
     std::vector<btCollisionObject*> moving_;
     Cells still_, movingCells_;
+    Cover cover_;
 };
 
 }  // namespace rl

@@ -212,6 +212,101 @@ TEST_F(QueryTest, RaysFindEveryStillColliderTheyCrossAsTheSceneChanges) {
     check(200);
 }
 
+// Track-wide meshes are offered to a ray only where their triangles lie: a bumpy ground and a
+// diagonal bridge whose boxes both span the whole area, hit by short rays everywhere (on, under and
+// beside the bridge), long ones, rays from outside, and again after the bridge is moved by code.
+TEST_F(QueryTest, RaysFindTheTrackWideMeshesWhereverTheirTrianglesLie) {
+    struct Mesh {
+        SceneObject* object;
+        Vector3 offset;
+        std::vector<Vector3> v;
+        std::vector<int> t;
+    };
+    auto height = [](float x, float z) { return 2 * std::sin(x / 17) + 1.5f * std::cos(z / 23); };
+    Mesh ground{world.CreateObject("ground"), {}, {}, {}}, bridge{world.CreateObject("bridge"), {}, {}, {}};
+    constexpr int kQuads = 30;  // 8 m quads over 240 m
+    for (int z = 0; z <= kQuads; ++z)
+        for (int x = 0; x <= kQuads; ++x) ground.v.push_back({x * 8 - 120.0f, height(x * 8 - 120.0f, z * 8 - 120.0f), z * 8 - 120.0f});
+    for (int z = 0; z < kQuads; ++z)
+        for (int x = 0; x < kQuads; ++x) {
+            int a = z * (kQuads + 1) + x, b = a + 1, c = a + kQuads + 1, d = c + 1;
+            ground.t.insert(ground.t.end(), {a, c, b, b, c, d});
+        }
+    for (int i = 0; i <= 40; ++i) {  // 6 m wide, from (-100, -100) to (100, 100), 6 m up
+        float s = -100 + i * 5.0f;
+        bridge.v.push_back({s - 2.1f, 6, s + 2.1f});
+        bridge.v.push_back({s + 2.1f, 6.5f, s - 2.1f});
+        if (i > 0) {
+            int a = 2 * i - 2;
+            bridge.t.insert(bridge.t.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+        }
+    }
+    for (Mesh* m : {&ground, &bridge}) m->object->AddComponent<MeshCollider>()->SetMesh(m->v, m->t);
+
+    // The nearest crossing of each mesh, two-sided, by plain triangle maths.
+    auto nearestOf = [](const Mesh& m, const Vector3& from, const Vector3& dir, float length) {
+        float best = -1;
+        for (size_t k = 0; k + 2 < m.t.size(); k += 3) {
+            Vector3 p0 = m.v[size_t(m.t[k])] + m.offset, e1 = m.v[size_t(m.t[k + 1])] + m.offset - p0,
+                    e2 = m.v[size_t(m.t[k + 2])] + m.offset - p0;
+            Vector3 p = Vector3::Cross(dir, e2);
+            float det = Vector3::Dot(e1, p);
+            if (std::fabs(det) < 1e-9f) continue;
+            Vector3 s = from - p0;
+            float u = Vector3::Dot(s, p) / det;
+            Vector3 q = Vector3::Cross(s, e1);
+            float w = Vector3::Dot(dir, q) / det, d = Vector3::Dot(e2, q) / det;
+            if (u < 0 || w < 0 || u + w > 1 || d < 0 || d > length) continue;
+            if (best < 0 || d < best) best = d;
+        }
+        return best;
+    };
+    uint32_t seed = 777;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    int bridgeHits = 0, groundHits = 0;
+    auto check = [&](int rays, const Vector3& centre) {
+        for (int i = 0; i < rays; ++i) {
+            Vector3 from{centre.x + next(-12, 12), 0, centre.z + next(-12, 12)};
+            from.y = i % 2 ? next(4, 9) : height(from.x, from.z) + next(-0.5f, 3);  // about the bridge or the ground
+            Vector3 dir{0, -1, 0};
+            float length = next(0.3f, 4);
+            if (i % 5 == 1) dir = Vector3{next(-1, 1), next(-0.4f, 0.1f), next(-1, 1)}.Normalized();
+            if (i % 5 == 2) dir = Vector3{0, 1, 0};
+            if (i % 10 == 3) length = 400;                                           // across everything
+            if (i % 10 == 7) from = {next(-300, 300), next(-30, 30), i % 20 == 7 ? 200.0f : -200.0f};  // from outside
+            SCOPED_TRACE(::testing::Message() << "ray " << i << " from " << from.x << "," << from.y << "," << from.z
+                                              << " dir " << dir.x << "," << dir.y << "," << dir.z << " length " << length);
+            std::vector<std::pair<float, std::string>> want;
+            for (const Mesh* m : {&ground, &bridge})
+                if (float d = nearestOf(*m, from, dir, length); d >= 0) want.push_back({d, m->object->Name()});
+            std::sort(want.begin(), want.end());
+            auto hits = Physics::RaycastAll(from, dir, length, Physics::AllLayers);
+            ASSERT_EQ(hits.size(), want.size());
+            for (size_t k = 0; k < hits.size(); ++k) {
+                EXPECT_EQ(hits[k].object->Name(), want[k].second);
+                EXPECT_NEAR(hits[k].distance, want[k].first, 2e-3f);
+            }
+            RaycastHit nearest;
+            ASSERT_EQ(Physics::Raycast(from, dir, nearest, length, Physics::AllLayers), !want.empty());
+            if (want.empty()) continue;
+            EXPECT_EQ(nearest.object->Name(), want.front().second);
+            (want.front().second == "bridge" ? bridgeHits : groundHits)++;
+        }
+    };
+    for (float s : {-90.0f, -30.0f, 0.0f, 45.0f, 90.0f}) check(60, {s, 0, s});     // along the bridge
+    for (float s : {-60.0f, 60.0f}) check(60, {s, 0, -s});                          // far from it
+    bridge.offset = {30, -1, 0};
+    bridge.object->transform.SetPosition(bridge.offset);
+    Steps(1);
+    for (float s : {-60.0f, 10.0f, 70.0f}) check(60, {s + 30, 0, s});  // where it is now
+    check(60, {0, 0, 0});                                              // and where it was
+    EXPECT_GT(bridgeHits, 30);
+    EXPECT_GT(groundHits, 150);
+}
+
 TEST_F(QueryTest, RaysFindTheChildColliderOfABodyAndItsBody) {
     SceneObject* root = world.CreateObject("bike");
     Rigidbody* rb = root->AddComponent<Rigidbody>();
