@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
 #include "game/drift/DriftPointController.h"
 #include "game/vehicle/Wheels.h"
 
@@ -480,6 +479,10 @@ void BikeController::ShiftGears() {
     }
 }
 
+// The wheel collider's own ground probe of the last simulation step decides, not a second ray: the
+// visual sits where the suspension holds the wheel (fully out in the air), and the front wheel is in
+// the air exactly when its tyre has no ground. A second ray would also find triggers and the bike's
+// own parts, which the suspension never stands on.
 void BikeController::ApplyLocalPositionToVisuals(rl::WheelCollider& w) {
     rl::Transform& t = w.GetTransform();
     if (t.ChildCount() == 0) return;
@@ -487,13 +490,17 @@ void BikeController::ApplyLocalPositionToVisuals(rl::WheelCollider& w) {
     wheelCCenter = t.TransformPoint(w.center);
     Vector3 up = t.Up();
     bool isFront = w.Object().Name() == "coll_front_wheel";
-    if (rl::Physics::Raycast(wheelCCenter, -up, hit, w.suspensionDistance + w.radius)) {
-        visual.SetPosition(hit.point + up * w.radius);
-        if (isFront) isFrontWheelInAir = false;
-    } else {
-        visual.SetPosition(wheelCCenter - up * w.suspensionDistance);
-        if (isFront) isFrontWheelInAir = true;
+    rl::WheelHit contact;
+    const bool grounded = w.GetGroundHit(contact);
+    const float travel = std::max(0.0f, w.suspensionDistance);
+    visual.SetPosition(wheelCCenter - up * (travel - (grounded ? w.Compression() : 0.0f)));
+    if (grounded) {
+        hit.point = contact.point;
+        hit.normal = contact.normal;
+        hit.distance = travel + w.radius - w.Compression();
+        hit.collider = contact.collider;
     }
+    if (isFront) isFrontWheelInAir = !grounded;
     Vector3 e = visual.LocalEulerAngles();
     visual.SetLocalEulerAngles({e.x, w.steerAngle - e.z, e.z});
     visual.Rotate({GetTime().DeltaTime() * (w.Rpm() / 60 * 360), 0, 0}, true);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsState.h"
 #include "tests/game/vehicle/BikeRig.h"
 
@@ -141,6 +143,73 @@ TEST(BikeRules, FrontBrakeDoesNothingInTheAir) {
     EXPECT_TRUE(rig.controller->isFrontWheelInAir);
     EXPECT_EQ(front, 0.0f);
     EXPECT_EQ(rear, 0.0f);  // coasting clears every torque
+}
+
+// Road at y = -0.3 (under wheels of radius 0.3) with a gap across it from z = 4 to 5.2, filled by a
+// trigger volume (a checkpoint's): the wheels stand on the road's triangles, never on the trigger.
+constexpr float kRoadY = -0.3f, kGapFrom = 4, kGapTo = 5.2f;
+
+void RoadWithAGap(rl::World& w) {
+    auto* road = w.CreateObject("Road");
+    road->transform.SetPosition({0, kRoadY, 0});
+    const float x = 20, far = 60;
+    road->AddComponent<rl::MeshCollider>()->SetMesh({{-x, 0, -far}, {x, 0, -far}, {x, 0, kGapFrom}, {-x, 0, kGapFrom},
+                                                     {-x, 0, kGapTo}, {x, 0, kGapTo}, {x, 0, far}, {-x, 0, far}},
+                                                    {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6});
+    auto* box = w.CreateObject("CheckpointGate")->AddComponent<rl::BoxCollider>();
+    box->isTrigger = true;
+    box->center = {0, kRoadY - 0.5f, 0.5f * (kGapFrom + kGapTo)};
+    box->size = {2 * x, 1, kGapTo - kGapFrom};
+}
+
+// Where a wheel's suspension ray from its pose now meets that road: distance, or -1 for none; an
+// ambiguous pose (within a millimetre of the reach or of an edge) gives -2.
+float RoadUnderWheel(const rl::WheelCollider& w) {
+    const rl::Transform& t = w.GetTransform();
+    const rl::Vector3 o = t.TransformPoint(w.center), u = t.Up();
+    const float reach = w.suspensionDistance + w.radius;
+    if (u.y <= 0.1f) return -1;
+    const float d = (o.y - kRoadY) / u.y, z = o.z - u.z * d;
+    const float e = 1e-3f;
+    if (std::fabs(d - reach) < e || std::fabs(z - kGapFrom) < e || std::fabs(z - kGapTo) < e) return -2;
+    return d < 0 || d > reach || (z > kGapFrom && z < kGapTo) ? -1 : d;
+}
+
+// The wheels' visuals and the front wheel's in-air flag come from the suspension's own ground probe,
+// which the simulation step casts from the pose the physics step saw: over the gap the front wheel
+// is in the air (the trigger is not ground) and a visual hangs at full travel; on the road it stands
+// on the road, its travel clamped to the suspension's. Checked at several frame rates.
+TEST(BikeRules, WheelVisualsAndFrontInAirFollowTheSuspensionOverAGap) {
+    for (float fps : {30.0f, 50.0f, 144.0f}) {
+        BikeRig rig("Falcon600", /*withGround=*/false, RoadWithAGap);
+        rig.Step();
+        rig.SetForwardSpeed(36);
+        float last[2] = {-2, -2};  // what the suspension saw from the previous step's pose
+        int inAir = 0, grounded = 0;
+        rig.probe->onStep = [&] {
+            Pelotan::BikeController& c = *rig.controller;
+            rl::WheelCollider* wheels[2] = {c.coll_frontWheel.Get(), c.coll_rearWheel.Get()};
+            for (int i = 0; i < 2; ++i) {
+                const rl::WheelCollider& w = *wheels[i];
+                const rl::Transform& t = w.GetTransform();
+                const float d = last[i];
+                last[i] = RoadUnderWheel(w);
+                if (d == -2) continue;
+                if (i == 0) {
+                    EXPECT_EQ(c.isFrontWheelInAir, d < 0) << fps << " fps, front wheel at z " << t.Position().z;
+                    ++(d < 0 ? inAir : grounded);
+                }
+                const float travel = w.suspensionDistance;
+                const float below = d < 0 ? travel : std::clamp(d - w.radius, 0.0f, travel);
+                const float height = rl::Vector3::Dot(t.Child(0)->Position() - t.TransformPoint(w.center), t.Up());
+                EXPECT_NEAR(height, -below, 1e-3f) << fps << " fps, wheel " << i << " at z " << t.Position().z;
+            }
+        };
+        for (int i = 0; i < int(1.2f * fps); ++i) rig.world->Frame(1.0f / fps);
+        EXPECT_GT(rig.bike->transform.Position().z, 8) << fps << " fps";
+        EXPECT_GE(inAir, 4) << fps << " fps";
+        EXPECT_GT(grounded, 40) << fps << " fps";
+    }
 }
 
 TEST(BikeRules, CrashRestartsAfterTwoSecondsAndHoldsTheBikeForAboutTwoMore) {
