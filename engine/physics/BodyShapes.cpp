@@ -32,7 +32,6 @@ void RelativePose(const Collider& c, const Rigidbody& rb, const Vector3& offset,
 }  // namespace
 
 void RebuildCompound(BulletScene& scene, Rigidbody& rb) {
-    scene.rays.Clear();
     BodyState& s = rb.State();
     std::vector<Collider*> solids;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/physics/ContactEvents.h"
-#include "engine/physics/RayMemo.h"
 #include "engine/physics/RayWalk.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -65,7 +64,6 @@ struct BulletScene {
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
     std::vector<BodyJoint*> joints;
-    RayMemo rays;  // cleared by everything that moves or changes a Bullet object
     bool topologyDirty = true;
     uint64_t matrixRevision = 0;
 };

@@ -124,15 +124,13 @@ struct MeshRayBridge : btTriangleRaycastCallback {
 };
 
 // Boxes and spheres are solved here as the broad phase offers them, and gridded meshes are walked
-// here by their cells; Bullet's own ray test only sees the other shapes. With record set, every hit
-// of every body or collider goes there unfiltered.
+// here by their cells; Bullet's own ray test only sees the other shapes.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     RayFilter filter;
     Vector3 origin, direction;
     float length = 0;
     btVector3 from, to;  // exactly the segment handed to Bullet's ray test
     bool collectAll = false;
-    RaySegment* record = nullptr;
     RaycastHit nearest;
     bool found = false;
     std::map<Collider*, RaycastHit> all;
@@ -140,12 +138,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* self = const_cast<RayCollector*>(this);
-        if (record) {
-            if (BodyOf(o)) record->bodies.push_back(o);
-            else if (!ColliderOf(o, -1)) return false;
-        } else if (!ObjectMayPass(o, filter)) {
-            return false;
-        }
+        if (!ObjectMayPass(o, filter)) return false;
         const btCollisionShape* shape = o->getCollisionShape();
         if (shape->getUserIndex() == GriddedMeshShape::kUserIndex) {
             auto* mesh = static_cast<const GriddedMeshShape*>(shape);
@@ -192,10 +185,6 @@ private:
     }
 
     void Consider(const btCollisionObject* o, int child, btScalar fraction, const btVector3& n) {
-        if (record) {
-            record->hits.push_back({o, child, fraction, n});
-            return;
-        }
         Collider* c = ColliderOf(o, BodyOf(o) ? child : -1);
         if (!ColliderPasses(c, filter, origin)) return;
         float distance = float(fraction) * length;
@@ -223,44 +212,20 @@ bool PrepareRay(const Vector3& direction, float maxDistance, Vector3& dir, float
 bool HitsTriggers(const PhysicsWorld& w, QueryTriggerInteraction t) {
     return t == QueryTriggerInteraction::UseGlobal ? w.queriesHitTriggers : t == QueryTriggerInteraction::Collide;
 }
-// What a filtered cast over the recorded segment finds: the first accepted hit nearer than any
-// before it, as the closest-hit callback takes them in the same order.
-bool NearestAccepted(const std::vector<RayCandidate>& hits, const RayFilter& filter, const Vector3& origin,
-                     const Vector3& direction, float length, RaycastHit& hit) {
-    const RayCandidate* best = nullptr;
-    Collider* bestCollider = nullptr;
-    btScalar closest = 1;
-    for (const RayCandidate& h : hits) {
-        if (h.fraction >= closest || !ObjectMayPass(h.object, filter)) continue;
-        Collider* c = ColliderOf(h.object, BodyOf(h.object) ? h.child : -1);
-        if (!ColliderPasses(c, filter, origin)) continue;
-        closest = h.fraction;
-        best = &h;
-        bestCollider = c;
-    }
-    if (!best) return false;
-    float distance = float(best->fraction) * length;
-    Fill(hit, bestCollider, origin + direction * distance, FromBt(best->normal), distance);
-    return true;
-}
 }  // namespace
 
 bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, const RayFilter& filter,
              RaycastHit& hit) {
-    const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
-    RaySegment* seg = scene.rays.Find(from, to);
-    if (seg && std::none_of(seg->stale.begin(), seg->stale.end(), [&](auto* o) { return ObjectMayPass(o, filter); }))
-        return NearestAccepted(seg->hits, filter, origin, direction, length, hit);
+    // A closest-hit cast that skips what the filter skips before testing it (a wheel's own body);
+    // each wheel casts its segment once a step, so there is nothing to share through the memo.
     RayCollector cb;
     cb.filter = filter;
     cb.origin = origin;
     cb.direction = direction;
     cb.length = length;
-    cb.from = from;
-    cb.to = to;
-    cb.record = scene.rays.Record(from, to, seg);
-    scene.walk.Walk(scene.world, from, to, cb);
-    if (cb.record) return NearestAccepted(cb.record->hits, filter, origin, direction, length, hit);
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + direction * length);
+    scene.walk.Walk(scene.world, cb.from, cb.to, cb);
     if (!cb.found) return false;
     hit = cb.nearest;
     return true;
@@ -279,9 +244,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 }
 
 namespace {
-// A collector for one unmemoised cast over the prepared segment: the casts below differ only in
+// A collector for one cast over the prepared segment: the casts below differ only in
 // what they skip and whether they keep every hit.
-void CastUnmemoised(BulletScene& scene, RayCollector& cb, const Vector3& origin, const Vector3& dir, float length,
+void CastSegment(BulletScene& scene, RayCollector& cb, const Vector3& origin, const Vector3& dir, float length,
                     uint32_t layerMask, bool hitTriggers) {
     cb.filter.layerMask = layerMask;
     cb.filter.hitTriggers = hitTriggers;
@@ -311,12 +276,10 @@ bool PhysicsWorld::NearestOutside(const Transform& skipped, const Vector3& origi
     float length;
     if (!PrepareRay(direction, maxDistance, dir, length)) return false;
     SyncForQueries();
-    // Not through the ray memo: these casts seldom repeat a segment, and the memo is kept for the
-    // wheel probes that do.
     RayCollector cb;
     cb.filter.skipped = &skipped;
     cb.filter.staticOnly = staticOnly;
-    CastUnmemoised(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
+    CastSegment(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
     if (!cb.found) return false;
     hit = cb.nearest;
     return true;
@@ -331,7 +294,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     SyncForQueries();
     RayCollector cb;
     cb.collectAll = true;
-    CastUnmemoised(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
+    CastSegment(*scene_, cb, origin, dir, length, layerMask, HitsTriggers(*this, triggers));
     for (auto& [c, h] : cb.all) out.push_back(h);
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;

@@ -248,7 +248,6 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world != this) return;
-    scene_->rays.Clear();
     // Joints on this body let go before the Bullet body goes.
     for (BodyJoint* j : scene_->joints)
         if (j->GetState().bodyA == s.body.get() || j->GetState().bodyB == s.body.get()) DropConstraint(*j);
@@ -287,7 +286,6 @@ void PhysicsWorld::AddCollider(Collider& c) {
 namespace {
 // Takes a collider out of Bullet (its static or trigger object, or its place in a compound).
 void Detach(BulletScene& scene, Collider& c) {
-    scene.rays.Clear();
     ColliderState& cs = c.State();
     if (cs.object) {
         scene.world.removeCollisionObject(cs.object.get());
@@ -301,7 +299,6 @@ void Detach(BulletScene& scene, Collider& c) {
 
 // Puts a collider into Bullet as a static or trigger object; solids on a body join its compound.
 void Attach(BulletScene& scene, Collider& c) {
-    scene.rays.Clear();
     ColliderState& cs = c.State();
     cs.layer = c.Object().Layer();
     cs.scale = c.GetTransform().LossyScale();
@@ -368,7 +365,6 @@ void PhysicsWorld::MassChanged(Rigidbody& rb) {
     if (s.shapesDirty) {
         RebuildCompound(*scene_, rb);
     } else {
-        scene_->rays.Reposed(s.body.get());  // a new mass frame re-poses the body, its bounds stay
         ApplyMass(rb);
     }
 }
@@ -376,7 +372,6 @@ void PhysicsWorld::MassChanged(Rigidbody& rb) {
 void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     BodyState& s = rb.State();
     if (s.world != this || !s.body) return;
-    scene_->rays.Reposed(s.body.get());  // only the pose: the broad phase sees it at the next step
     if (s.body->getActivationState() != DISABLE_DEACTIVATION) s.body->activate(true);
     s.previousPosition = s.position;
     s.previousRotation = s.rotation;
@@ -391,7 +386,6 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
 void PhysicsWorld::Sync() {
     BulletScene& sc = *scene_;
     if (sc.matrixRevision != matrix_.Revision()) {
-        sc.rays.Clear();
         sc.matrixRevision = matrix_.Revision();
         for (int i = 0; i < sc.world.getNumCollisionObjects(); ++i) sc.world.refreshBroadphaseProxy(sc.world.getCollisionObjectArray()[i]);
         sc.walk.Invalidate();
@@ -400,7 +394,6 @@ void PhysicsWorld::Sync() {
     for (Rigidbody* rb : sc.bodies) {
         BodyState& s = rb->State();
         if (rb->isKinematic != s.wasKinematic) {
-            sc.rays.Clear();
             s.wasKinematic = rb->isKinematic;
             s.velocity = s.angularVelocity = {};
             sc.world.removeRigidBody(s.body.get());
@@ -437,7 +430,6 @@ void PhysicsWorld::Sync() {
             Detach(sc, *c);
             Attach(sc, *c);
         } else if (layer != cs.layer) {
-            sc.rays.Clear();
             cs.layer = layer;
             sc.walk.Invalidate();  // a new broad-phase box, where the body is now
             if (cs.object) {
@@ -449,7 +441,6 @@ void PhysicsWorld::Sync() {
                 if (bs.inWorld) sc.world.refreshBroadphaseProxy(bs.body.get());
             }
         } else if (cs.object && !cs.body && moved) {
-            sc.rays.Clear();
             btTransform pose;
             ShapePoseInWorld(*c, pose);
             cs.object->setWorldTransform(pose);
@@ -469,7 +460,6 @@ void PhysicsWorld::Sync() {
         if (s.shapesDirty) {
             RebuildCompound(sc, *rb);
         } else if (s.massDirty) {
-            sc.rays.Clear();
             ApplyMass(*rb);
         }
     }
@@ -610,7 +600,6 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
     BulletScene& sc = *scene_;
     Sync();
     StepWheels(*this, sc, dt);
-    sc.rays.Clear();  // the bodies move from here on
 
     for (Rigidbody* rb : sc.bodies) {
         BodyState& s = rb->State();
