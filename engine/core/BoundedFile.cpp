@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace rl {
 
 bool BoundedFile::Read(const std::string& path, std::string& text, std::string& error, size_t limit) {
@@ -13,6 +15,16 @@ bool BoundedFile::Read(const std::string& path, std::string& text, std::string& 
     if (!f) {
         error = std::string("cannot open the file: ") + std::strerror(errno);
         return false;
+    }
+    // A regular file is read in one piece at its size; anything past it (a growing file) as below.
+    struct stat st{};
+    if (fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (size_t(st.st_size) > limit) {
+            error = "larger than " + std::to_string(limit) + " bytes; not read";
+            return false;
+        }
+        text.resize(size_t(st.st_size));
+        text.resize(std::fread(text.data(), 1, text.size(), f.get()));
     }
     char buf[64 * 1024];
     size_t n;

@@ -28,12 +28,12 @@ bool ImageFile::WritePng(const std::string& path, const std::vector<uint8_t>& rg
     return true;
 }
 
-std::vector<uint8_t> ImageFile::Read(const std::string& path, int& width, int& height, bool bottomRowFirst) {
+bool ImageFile::ReadHeader(const std::string& path, std::string& bytes, int& width, int& height) {
     width = height = 0;
-    std::string bytes, error;
+    std::string error;
     if (!BoundedFile::Read(path, bytes, error, kMaxFileBytes)) {
         Log::Error(Str("Image \"", path, "\" could not be read: ", error));
-        return {};
+        return false;
     }
     // A small compressed file can claim a huge picture: the size is checked before it is decoded.
     auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -41,15 +41,23 @@ std::vector<uint8_t> ImageFile::Read(const std::string& path, int& width, int& h
     if (bytes.size() > size_t(INT32_MAX) || !stbi_info_from_memory(encoded, int(bytes.size()), &width, &height, &n)) {
         Log::Error(Str("Image \"", path, "\" could not be read: ", stbi_failure_reason()));
         width = height = 0;
-        return {};
+        return false;
     }
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         Log::Error(Str("Image \"", path, "\" could not be read: ", width, "x", height, " pixels is beyond ", kMaxSide,
                        " on a side"));
         width = height = 0;
-        return {};
+        return false;
     }
-    stbi_uc* data = stbi_load_from_memory(encoded, int(bytes.size()), &width, &height, &n, 4);
+    return true;
+}
+
+std::vector<uint8_t> ImageFile::Decode(const std::string& path, const std::string& bytes, int& width, int& height,
+                                       bool bottomRowFirst) {
+    int n = 0;
+    stbi_uc* data = bytes.size() > size_t(INT32_MAX) ? nullptr
+                    : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &width,
+                                            &height, &n, 4);
     if (!data) {
         Log::Error(Str("Image \"", path, "\" could not be read: ", stbi_failure_reason()));
         width = height = 0;
@@ -64,6 +72,12 @@ std::vector<uint8_t> ImageFile::Read(const std::string& path, int& width, int& h
                              out.begin() + std::ptrdiff_t(size_t(height - 1 - y) * row));
     }
     return out;
+}
+
+std::vector<uint8_t> ImageFile::Read(const std::string& path, int& width, int& height, bool bottomRowFirst) {
+    std::string bytes;
+    if (!ReadHeader(path, bytes, width, height)) return {};
+    return Decode(path, bytes, width, height, bottomRowFirst);
 }
 
 }  // namespace rl

@@ -18,6 +18,11 @@ public:
     // PNG, JPEG, TGA or BMP as RGBA, top row first (or bottom first, as GL wants textures).
     // Empty on failure (logged).
     static std::vector<uint8_t> Read(const std::string& path, int& width, int& height, bool bottomRowFirst = false);
+    // The two halves of Read: the file's bytes and the picture's size, checked against the limits
+    // (false, logged, when refused); then the pixels from those bytes (empty on failure, logged).
+    static bool ReadHeader(const std::string& path, std::string& bytes, int& width, int& height);
+    static std::vector<uint8_t> Decode(const std::string& path, const std::string& bytes, int& width, int& height,
+                                       bool bottomRowFirst = false);
 };
 
 }  // namespace rl

@@ -11,8 +11,17 @@
 #include "engine/render/RenderListener.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneCuller.h"
+#include "engine/render/Texture.h"
 
 namespace rl {
+
+NullRenderer::NullRenderer(Detail detail) : detail_(detail) {
+    if (detail_ == Detail::Listeners) Texture::DeferDecoding(true);
+}
+
+NullRenderer::~NullRenderer() {
+    if (detail_ == Detail::Listeners) Texture::DeferDecoding(false);
+}
 
 void NullRenderer::RenderFrame(World& world) {
     stats_ = {};

@@ -17,7 +17,9 @@ public:
         // only, and a world without listeners costs nothing. For runs where nobody watches.
         Listeners,
     };
-    explicit NullRenderer(Detail detail = Detail::Full) : detail_(detail) {}
+    // With Listeners, images loaded meanwhile are decoded only when something reads their pixels.
+    explicit NullRenderer(Detail detail = Detail::Full);
+    ~NullRenderer() override;
     void RenderFrame(World& world) override;
     void RenderCamera(World& world, Camera& camera) override;
     bool Watched() const override { return detail_ == Detail::Full; }

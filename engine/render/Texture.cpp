@@ -13,7 +13,10 @@ namespace rl {
 
 namespace {
 uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+int deferredDecoding = 0;
 }  // namespace
+
+void Texture::DeferDecoding(bool defer) { deferredDecoding = std::max(0, deferredDecoding + (defer ? 1 : -1)); }
 
 Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format), mipmaps_(mipmaps) {
@@ -24,6 +27,17 @@ Texture::~Texture() { ReleaseGl(); }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& file) {
     int w = 0, h = 0;
+    if (deferredDecoding > 0) {
+        auto bytes = std::make_unique<std::string>();
+        if (!ImageFile::ReadHeader(file, *bytes, w, h)) return nullptr;
+        auto t = std::make_shared<Texture>(0, 0);  // 1x1 until the size is set: no pixels are made yet
+        t->name = file;
+        t->width_ = w;
+        t->height_ = h;
+        t->pixels_.clear();
+        t->pending_ = std::move(bytes);
+        return t;
+    }
     std::vector<uint8_t> data = ImageFile::Read(file, w, h, true);
     if (data.empty()) return nullptr;
     auto t = std::make_shared<Texture>(w, h);
@@ -43,13 +57,29 @@ std::shared_ptr<Texture> Texture::White() {
     return white;
 }
 
+void Texture::Decode() const {
+    std::unique_ptr<std::string> bytes = std::move(pending_);
+    int w = 0, h = 0;
+    std::vector<uint8_t> data = ImageFile::Decode(name, *bytes, w, h, true);
+    if (w == width_ && h == height_ && data.size() == size_t(width_) * size_t(height_) * size_t(BytesPerPixel())) {
+        pixels_ = std::move(data);
+        return;
+    }
+    // The header read well but the picture does not: white, as a missing texture draws.
+    if (!data.empty()) Log::Error(Str("Image \"", name, "\" decoded to ", w, "x", h, " pixels, not ", width_, "x", height_));
+    pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 255);
+}
+
 void Texture::SetPixels(const uint8_t* data) {
+    pending_.reset();
+    pixels_.resize(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()));
     std::memcpy(pixels_.data(), data, pixels_.size());
     dirty_ = true;
     fullUpload_ = true;
 }
 
 void Texture::SetRegion(int x, int y, int w, int h, const uint8_t* data) {
+    if (pending_) Decode();
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
     if (x0 >= x1 || y0 >= y1) return;
@@ -76,6 +106,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    if (pending_) Decode();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(BytesPerPixel());
@@ -84,6 +115,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::Resize(int width, int height) {
+    pending_.reset();
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 0);
@@ -107,6 +139,7 @@ void Texture::ApplySampling() {
 }
 
 uint32_t Texture::GlId() {
+    if (pending_) Decode();
     if (glId_ && glGeneration_ != GlContext::Generation()) glId_ = 0;  // made by a context that is gone
     if (!glId_) {
         glGenTextures(1, &glId_);

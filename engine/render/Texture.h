@@ -26,6 +26,11 @@ public:
 
     // PNG/JPEG/TGA/BMP file; nullptr with a logged error when it cannot be read.
     static std::shared_ptr<Texture> Load(const std::string& file);
+    // While deferred (counted: each DeferDecoding(true) is undone by one DeferDecoding(false)), Load
+    // checks a file's header and keeps its bytes; the pixels are decoded when first read or drawn.
+    // A run nobody watches so never decodes a picture it does not use.
+    static void DeferDecoding(bool defer);
+    bool DecodePending() const { return pending_ != nullptr; }
     // 1x1 white, the stand-in for a missing "_MainTex".
     static std::shared_ptr<Texture> White();
 
@@ -39,7 +44,10 @@ public:
     TextureFormat Format() const { return format_; }
     int BytesPerPixel() const { return format_ == TextureFormat::RGBA32 ? 4 : 1; }
 
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const {
+        if (pending_) Decode();
+        return pixels_;
+    }
     // Whole image (width * height * bytes per pixel, bottom row first).
     void SetPixels(const uint8_t* data);
     // A sub-rectangle, rows bottom first; clipped to the image.
@@ -57,7 +65,10 @@ protected:
     int width_, height_;
     TextureFormat format_;
     bool mipmaps_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    // The file's bytes while decoding is put off; decoded (and dropped) at first use of the pixels.
+    mutable std::unique_ptr<std::string> pending_;
+    void Decode() const;
     bool dirty_ = true;
     bool fullUpload_ = true;
     int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -36,62 +37,72 @@ constexpr float kTenTo[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f
 
 // A plain decimal ("-123.849") of at most 2^24 in its digits and 10 places: the digits and the
 // power of ten are exact floats, so one rounded division gives the nearest float, as from_chars
-// does. False for anything else (left to from_chars).
-bool ReadPlainDecimal(const char* p, const char* end, float& v, const char*& stop) {
+// does. False for anything else (left to from_chars). Every line ends in a character that is no digit
+// ('\n' or the text's NUL), so the digit loops need no bound.
+inline bool ReadPlainDecimal(const char* p, float& v, const char*& stop) {
     const char* q = p;
-    const bool negative = q < end && *q == '-';
+    const bool negative = *q == '-';
     if (negative) ++q;
-    uint32_t digits = 0;
-    int places = 0;
+    uint64_t digits = 0;
     const char* first = q;
-    while (q < end && *q >= '0' && *q <= '9') {
-        digits = digits * 10 + uint32_t(*q++ - '0');
-        if (digits > (1u << 24)) return false;
+    while (unsigned(*q - '0') < 10u) digits = digits * 10 + uint64_t(*q++ - '0');
+    int count = int(q - first), places = 0;
+    if (count == 0) return false;
+    if (*q == '.') {
+        const char* dot = ++q;
+        while (unsigned(*q - '0') < 10u) digits = digits * 10 + uint64_t(*q++ - '0');
+        places = int(q - dot);
+        count += places;
     }
-    if (q == first) return false;
-    if (q < end && *q == '.') {
-        ++q;
-        while (q < end && *q >= '0' && *q <= '9') {
-            digits = digits * 10 + uint32_t(*q++ - '0');
-            if (digits > (1u << 24) || ++places > 10) return false;
-        }
-    }
-    if (q < end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.')) return false;
-    v = float(digits) / kTenTo[places];
+    // More than 18 digits could have wrapped; the digits only grow, so the bound holds at the end iff throughout.
+    if (count > 18 || digits > (1u << 24) || places > 10) return false;
+    if (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X' || *q == '.') return false;
+    v = float(uint32_t(digits)) / kTenTo[places];
     if (negative) v = -v;
     stop = q;
     return true;
 }
 
-float ReadFloat(const char* s, const char* end, char** next) {
-    const char* p = SkipSpace(s);
+// The C library's readers skip any white space, line ends included, so they read a copy of the rest
+// of the line: the text itself is read in place, and a number must not continue on the next line.
+template <class Reader>
+[[gnu::noinline]] auto OnLineCopy(const char* s, const char* end, char** next, Reader read) {
+    thread_local std::string copy;
+    copy.assign(s, end);
+    char* stop = nullptr;
+    auto v = read(copy.c_str(), &stop);
+    *next = const_cast<char*>(s + (stop - copy.c_str()));
+    return v;
+}
+
+[[gnu::noinline]] float ReadOtherFloat(const char* s, const char* p, const char* end, char** next) {
     float v = 0;
-    if (const char* stop; ReadPlainDecimal(p, end, v, stop)) {
-        *next = const_cast<char*>(stop);
-        return v;
-    }
     auto r = std::from_chars(p, end, v);
     if (r.ec == std::errc() && !(r.ptr < end && (*r.ptr == 'x' || *r.ptr == 'X'))) {
         *next = const_cast<char*>(r.ptr);
         return v;
     }
-    return std::strtof(s, next);
+    return OnLineCopy(s, end, next, [](const char* c, char** stop) { return std::strtof(c, stop); });
 }
 
-int ReadInt(const char* s, const char* end, char** next) {
-    {  // up to nine digits cannot overflow: read here, as from_chars would
-        const char* q = s;
-        const bool negative = q < end && *q == '-';
-        if (negative) ++q;
-        int n = 0, count = 0;
-        while (q < end && *q >= '0' && *q <= '9' && count < 10) {
-            n = n * 10 + (*q++ - '0');
-            ++count;
-        }
-        if (count > 0 && count < 10) {
-            *next = const_cast<char*>(q);
-            return negative ? -n : n;
-        }
+inline float ReadFloat(const char* s, const char* end, char** next) {
+    const char* p = SkipSpace(s);
+    if (p >= end) {  // nothing left on the line: no number, as strtof finds none
+        *next = const_cast<char*>(s);
+        return 0;
+    }
+    float v;
+    if (const char* stop; ReadPlainDecimal(p, v, stop)) {
+        *next = const_cast<char*>(stop);
+        return v;
+    }
+    return ReadOtherFloat(s, p, end, next);
+}
+
+[[gnu::noinline]] int ReadOtherInt(const char* s, const char* end, char** next) {
+    if (s >= end) {
+        *next = const_cast<char*>(s);
+        return 0;
     }
     int v = 0;
     auto r = std::from_chars(s, end, v);
@@ -99,7 +110,22 @@ int ReadInt(const char* s, const char* end, char** next) {
         *next = const_cast<char*>(r.ptr);
         return v;
     }
-    return int(std::strtol(s, next, 10));
+    return OnLineCopy(s, end, next, [](const char* c, char** stop) { return int(std::strtol(c, stop, 10)); });
+}
+
+inline int ReadInt(const char* s, const char* end, char** next) {
+    // Up to nine digits cannot overflow: read here, as from_chars would (the line's end is no digit).
+    const char* q = s;
+    const bool negative = *q == '-';
+    if (negative) ++q;
+    const char* first = q;
+    int n = 0;
+    while (unsigned(*q - '0') < 10u && q - first < 10) n = n * 10 + (*q++ - '0');
+    if (q > first && q - first < 10) {
+        *next = const_cast<char*>(q);
+        return negative ? -n : n;
+    }
+    return ReadOtherInt(s, end, next);
 }
 
 }  // namespace
@@ -118,18 +144,19 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
     };
     std::unordered_map<std::tuple<int, int, int>, uint32_t, CornerHash> welded;  // looked up only
     std::vector<int64_t> weldedPlain;  // corners with a position only, by position index (-1: none yet)
+    std::vector<int64_t> weldedSame;   // corners whose three indices are equal, by that index
     bool anyNormals = false, anyUvs = false;
     size_t lineNo = 0;
+    // Read in place, line by line; a NUL ends the text, as it always has.
     const char* p = text.c_str();
-    std::string line;
-    while (*p) {
+    const char* const textEnd = p + std::strlen(p);
+    std::vector<uint32_t> corners;
+    while (p < textEnd) {
         ++lineNo;
-        const char* end = p;
-        while (*end && *end != '\n') ++end;
-        line.assign(p, end);
-        p = *end ? end + 1 : end;
-        const char* s = SkipSpace(line.c_str());
-        const char* e = line.c_str() + line.size();
+        const char* e = static_cast<const char*>(std::memchr(p, '\n', size_t(textEnd - p)));
+        if (!e) e = textEnd;
+        const char* s = SkipSpace(p);
+        p = e < textEnd ? e + 1 : e;
         char* next = nullptr;
         if (s[0] == 'v' && (s[1] == ' ' || s[1] == '\t')) {
             float x = ReadFloat(s + 2, e, &next), y = ReadFloat(next, e, &next), z = ReadFloat(next, e, &next);
@@ -163,9 +190,9 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
             float x = ReadFloat(s + 2, e, &next), y = ReadFloat(next, e, &next);
             vt.push_back({x, y});
         } else if (s[0] == 'f' && (s[1] == ' ' || s[1] == '\t')) {
-            std::vector<uint32_t> corners;
+            corners.clear();
             const char* q = s + 1;
-            while (*(q = SkipSpace(q))) {
+            while ((q = SkipSpace(q)) < e) {
                 int iv = ReadInt(q, e, &next), it = 0, in = 0;
                 if (next == q) break;
                 q = next;
@@ -202,6 +229,11 @@ std::shared_ptr<ObjMesh> ObjFile::Parse(const std::string& text, std::string& er
                 if (!it && !in) {  // the common corner: a lookup by position index, no tree
                     if (weldedPlain.size() <= size_t(iv)) weldedPlain.resize(v.size() + 1, -1);
                     int64_t& slot = weldedPlain[size_t(iv)];
+                    if (slot < 0) slot = add();
+                    corners.push_back(uint32_t(slot));
+                } else if (it == iv && in == iv) {  // "7/7/7", as the asset tools write every corner
+                    if (weldedSame.size() <= size_t(iv)) weldedSame.resize(v.size() + 1, -1);
+                    int64_t& slot = weldedSame[size_t(iv)];
                     if (slot < 0) slot = add();
                     corners.push_back(uint32_t(slot));
                 } else {
