@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "engine/render/ImageFile.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Texture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -65,6 +67,43 @@ TEST(ImageFile, AGoodPictureReadsBackAndBadOnesAreRefusedWithAReason) {
         EXPECT_EQ(h, 0);
         EXPECT_TRUE(log.Contains(c.reason));
     }
+}
+
+TEST(ImageFile, TexturesLoadedWhileNobodyWatchesAreDecodedAtFirstUse) {
+    test::TempDir dir("rl-image");
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 3 * 2 * 4; ++i) rgba.push_back(uint8_t(i * 10));  // rows differ: the flip shows
+    const std::string good = (dir.path / "good.png").string(), broken = (dir.path / "broken.png").string();
+    ASSERT_TRUE(ImageFile::WritePng(good, rgba, 3, 2));
+    WriteBytes(broken, PngHeaderClaiming(4, 4));  // a sound header, no picture after it
+    auto eager = Texture::Load(good);
+    ASSERT_TRUE(eager);
+    EXPECT_FALSE(eager->DecodePending());
+    {
+        NullRenderer watched(NullRenderer::Detail::Full);
+        EXPECT_FALSE(Texture::Load(good)->DecodePending());
+    }
+
+    std::shared_ptr<Texture> lazy, lazyBroken;
+    {
+        NullRenderer nobody(NullRenderer::Detail::Listeners);
+        lazy = Texture::Load(good);
+        lazyBroken = Texture::Load(broken);
+    }
+    EXPECT_FALSE(Texture::Load(good)->DecodePending());  // over with the renderer
+    ASSERT_TRUE(lazy && lazyBroken);
+    EXPECT_TRUE(lazy->DecodePending());
+    EXPECT_EQ(lazy->Width(), 3);
+    EXPECT_EQ(lazy->Height(), 2);
+    EXPECT_EQ(lazy->Pixels(), eager->Pixels());
+    EXPECT_FALSE(lazy->DecodePending());
+
+    // Found broken only when used: logged, and white as a missing texture draws.
+    EXPECT_FALSE(Texture::Load(broken));
+    test::LogCapture log;
+    EXPECT_EQ(lazyBroken->GetPixel(3, 3), Color::White());
+    EXPECT_EQ(lazyBroken->Pixels().size(), 4u * 4u * 4u);
+    EXPECT_TRUE(log.Contains("broken.png\" could not be read"));
 }
 
 }  // namespace

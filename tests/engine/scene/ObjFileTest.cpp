@@ -21,6 +21,7 @@ TEST(ObjFile, NumbersReadAsTheCLibraryReadsThem) {
         {"v 1 2 3\r", {1, 2, 3}},                        // a line ending of another system
         {"v 16777217 3.4028234e38 1e-40", {16777216, 3.4028234e38f, 1e-40f}},  // rounded, largest, subnormal
         {"v 1 2", {1, 2, 0}},                            // a missing coordinate reads as 0
+        {"v 1 2 \r\n+3 4 5", {1, 2, 0}},                 // nor is it taken from the next line
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.line);
