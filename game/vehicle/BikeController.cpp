@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/Renderer.h"
 #include "game/drift/DriftPointController.h"
 #include "game/vehicle/Wheels.h"
 
@@ -230,7 +231,13 @@ void BikeController::UpdateEngineAndGear(controlHub& hub, rl::WheelCollider& rea
 }
 
 // Wheel visuals on their ground probes; the swing arm follows the rear wheel's height, the fork the front's.
+// Where nobody watches, nothing reads those parts: only the front wheel's in-air flag is kept.
 void BikeController::UpdateRunningGear(rl::WheelCollider& front, rl::WheelCollider& rear) {
+    if (const rl::Renderer* r = GetWorld().Service<rl::Renderer>(); r && !r->Watched()) {
+        for (rl::WheelCollider* w : {&front, &rear})
+            if (w->GetTransform().ChildCount() > 0 && w->Object().Name() == "coll_front_wheel") isFrontWheelInAir = !w->IsGrounded();
+        return;
+    }
     ApplyLocalPositionToVisuals(front);
     ApplyLocalPositionToVisuals(rear);
     if (rearPendulumn && meshRearWheel) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsState.h"
+#include "engine/render/NullRenderer.h"
 #include "tests/game/vehicle/BikeRig.h"
 
 using Pelotan::test::BikeRig;
@@ -178,37 +181,48 @@ float RoadUnderWheel(const rl::WheelCollider& w) {
 // The wheels' visuals and the front wheel's in-air flag come from the suspension's own ground probe,
 // which the simulation step casts from the pose the physics step saw: over the gap the front wheel
 // is in the air (the trigger is not ground) and a visual hangs at full travel; on the road it stands
-// on the road, its travel clamped to the suspension's. Checked at several frame rates.
+// on the road, its travel clamped to the suspension's. Checked at several frame rates; where nobody
+// watches (a culling renderer) the visuals stay as they are and the flag still follows the ground.
 TEST(BikeRules, WheelVisualsAndFrontInAirFollowTheSuspensionOverAGap) {
-    for (float fps : {30.0f, 50.0f, 144.0f}) {
-        BikeRig rig("Falcon600", /*withGround=*/false, RoadWithAGap);
-        rig.Step();
-        rig.SetForwardSpeed(36);
-        float last[2] = {-2, -2};  // what the suspension saw from the previous step's pose
-        int inAir = 0, grounded = 0;
-        rig.probe->onStep = [&] {
-            Pelotan::BikeController& c = *rig.controller;
-            rl::WheelCollider* wheels[2] = {c.coll_frontWheel.Get(), c.coll_rearWheel.Get()};
-            for (int i = 0; i < 2; ++i) {
-                const rl::WheelCollider& w = *wheels[i];
-                const rl::Transform& t = w.GetTransform();
-                const float d = last[i];
-                last[i] = RoadUnderWheel(w);
-                if (d == -2) continue;
-                if (i == 0) {
-                    EXPECT_EQ(c.isFrontWheelInAir, d < 0) << fps << " fps, front wheel at z " << t.Position().z;
-                    ++(d < 0 ? inAir : grounded);
+    for (bool watched : {true, false}) {
+        for (float fps : {30.0f, 50.0f, 144.0f}) {
+            BikeRig rig("Falcon600", /*withGround=*/false, [&](rl::World& w) {
+                RoadWithAGap(w);
+                if (!watched) w.AddService<rl::Renderer>(std::make_unique<rl::NullRenderer>(rl::NullRenderer::Detail::Listeners));
+            });
+            rig.Step();
+            rig.SetForwardSpeed(36);
+            const std::string where = std::to_string(int(fps)) + (watched ? " fps" : " fps, unwatched");
+            rl::WheelCollider* wheels[2] = {rig.controller->coll_frontWheel.Get(), rig.controller->coll_rearWheel.Get()};
+            const rl::Vector3 rest[2] = {wheels[0]->GetTransform().Child(0)->LocalPosition(), wheels[1]->GetTransform().Child(0)->LocalPosition()};
+            float last[2] = {-2, -2};  // what the suspension saw from the previous step's pose
+            int inAir = 0, grounded = 0;
+            rig.probe->onStep = [&] {
+                for (int i = 0; i < 2; ++i) {
+                    const rl::WheelCollider& w = *wheels[i];
+                    const rl::Transform& t = w.GetTransform();
+                    const float d = last[i];
+                    last[i] = RoadUnderWheel(w);
+                    if (d == -2) continue;
+                    if (i == 0) {
+                        EXPECT_EQ(rig.controller->isFrontWheelInAir, d < 0) << where << ", front wheel at z " << t.Position().z;
+                        ++(d < 0 ? inAir : grounded);
+                    }
+                    if (!watched) {
+                        EXPECT_EQ(t.Child(0)->LocalPosition(), rest[i]) << where;
+                        continue;
+                    }
+                    const float travel = w.suspensionDistance;
+                    const float below = d < 0 ? travel : std::clamp(d - w.radius, 0.0f, travel);
+                    const float height = rl::Vector3::Dot(t.Child(0)->Position() - t.TransformPoint(w.center), t.Up());
+                    EXPECT_NEAR(height, -below, 1e-3f) << where << ", wheel " << i << " at z " << t.Position().z;
                 }
-                const float travel = w.suspensionDistance;
-                const float below = d < 0 ? travel : std::clamp(d - w.radius, 0.0f, travel);
-                const float height = rl::Vector3::Dot(t.Child(0)->Position() - t.TransformPoint(w.center), t.Up());
-                EXPECT_NEAR(height, -below, 1e-3f) << fps << " fps, wheel " << i << " at z " << t.Position().z;
-            }
-        };
-        for (int i = 0; i < int(1.2f * fps); ++i) rig.world->Frame(1.0f / fps);
-        EXPECT_GT(rig.bike->transform.Position().z, 8) << fps << " fps";
-        EXPECT_GE(inAir, 4) << fps << " fps";
-        EXPECT_GT(grounded, 40) << fps << " fps";
+            };
+            for (int i = 0; i < int(1.2f * fps); ++i) rig.world->Frame(1.0f / fps);
+            EXPECT_GT(rig.bike->transform.Position().z, 8) << where;
+            EXPECT_GE(inAir, 4) << where;
+            EXPECT_GT(grounded, 40) << where;
+        }
     }
 }
 
