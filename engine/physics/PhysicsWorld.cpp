@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <bit>
@@ -124,9 +125,25 @@ bool NothingNearMesh(const btBroadphasePair& pair, const btCollisionObject* body
     btVector3 meshMin, meshMax;
     meshShape->getAabb(mesh->getWorldTransform(), meshMin, meshMax);
     const btVector3 widen(meshShape->getMargin() + kWider, meshShape->getMargin() + kWider, meshShape->getMargin() + kWider);
+    for (int i = 0; i < children; ++i)
+        if (!ChildLayersMeet(meshShape, compound->getChildShape(i))) return false;
+    // The whole compound first: its box holds every child's box (it is the union of their boxes
+    // in the body's frame, boxed again in the world), so when it lies inside the mesh's bounds and
+    // reaches no triangle, no child does. Rounding is covered by a centimetre either way.
+    constexpr btScalar kRounding = 0.01f;
+    const btVector3 round(kRounding, kRounding, kRounding);
+    btVector3 lo, hi;
+    compound->getAabb(bodyPose, lo, hi);
+    lo -= round;
+    hi += round;
+    if (meshMin.x() <= lo.x() && meshMin.y() <= lo.y() && meshMin.z() <= lo.z() && hi.x() <= meshMax.x() && hi.y() <= meshMax.y() &&
+        hi.z() <= meshMax.z()) {
+        btVector3 localLo, localHi;
+        btTransformAabb(lo, hi, 0, toMesh, localLo, localHi);
+        if (!grid->AnyTriangleIn(localLo - widen - round, localHi + widen + round)) return true;
+    }
     for (int i = 0; i < children; ++i) {
         const btCollisionShape* child = compound->getChildShape(i);
-        if (!ChildLayersMeet(meshShape, child)) return false;
         const btTransform childPose = bodyPose * compound->getChildTransform(i);
         btVector3 lo, hi;
         child->getAabb(childPose, lo, hi);

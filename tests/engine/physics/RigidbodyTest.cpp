@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/BodyJoint.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace rl::test {
@@ -376,6 +378,51 @@ TEST_F(RigidbodyTest, BoxesMeetAMeshWhereverItLies) {
         EXPECT_GT(y, -2.0f + 0.45f) << "on the mesh, not through it";
         EXPECT_LT(y, -2.0f + 0.9f);
         EXPECT_LT(rb->Velocity().Magnitude(), 0.05f);
+    }
+}
+
+// On a hilly mesh (its bounds far taller than a body) the contact pass still meets every body that
+// comes near a triangle: single boxes and a body of two boxes land on the slopes and stay there.
+TEST_F(RigidbodyTest, BodiesLandOnAHillyMeshWhereverTheyFall) {
+    SceneObject* hills = world.CreateObject("Hills");
+    hills->SetLayer(Layer("Ground"));
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    const int n = 40;
+    for (int z = 0; z <= n; ++z)
+        for (int xi = 0; xi <= n; ++xi) {
+            float x = float(xi) * 4 - 80, zz = float(z) * 4 - 80;
+            v.push_back({x, 1.5f * std::sin(x / 20) + 1.5f * std::cos(zz / 17), zz});
+        }
+    for (int z = 0; z < n; ++z)
+        for (int xi = 0; xi < n; ++xi) {
+            int a = z * (n + 1) + xi, b = a + 1, c = a + n + 1, d = c + 1;
+            t.insert(t.end(), {a, c, b, b, c, d});
+        }
+    hills->AddComponent<MeshCollider>()->SetMesh(v, t);
+    auto above = [&](float x, float z) {  // a metre over the surface: no fall fast enough to pass through
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({x, 20, z}, {0, -1, 0}, hit, 40));
+        return Vector3{x, hit.point.y + 1, z};
+    };
+    std::vector<Rigidbody*> drops;
+    for (auto [x, z] : {std::pair{0.0f, 0.0f}, {31.0f, 40.0f}, {-47.0f, -12.0f}, {66.0f, -70.0f}}) drops.push_back(Box("drop", above(x, z)));
+    SceneObject* pair = world.CreateObject("pair");
+    pair->transform.SetPosition(above(-20, 55));
+    for (float side : {-0.6f, 0.6f}) {
+        SceneObject* half = world.CreateObject("half", &pair->transform);
+        half->transform.SetLocalPosition({side, 0, 0});
+        half->AddComponent<BoxCollider>()->size = {1, 0.5f, 1};
+    }
+    drops.push_back(pair->AddComponent<Rigidbody>());
+    Steps(150);
+    for (Rigidbody* rb : drops) {
+        const Vector3 p = rb->Position();
+        RaycastHit below;
+        SCOPED_TRACE(rb->Object().Name());
+        ASSERT_TRUE(Physics::Raycast({p.x, 20, p.z}, {0, -1, 0}, below, 40, 1u << Layer("Ground")));
+        EXPECT_GT(p.y - below.point.y, 0.15f) << "on the mesh, not through it ";
+        EXPECT_LT(p.y - below.point.y, 0.9f);
     }
 }
 
