@@ -20,13 +20,20 @@ constexpr float kRadToDeg = 57.29577951308232f;
 
 float SignOf(float v) { return v >= 0 ? 1.0f : -1.0f; }
 
+// What a push at a point needs of the body, worked out once per wheel and step.
+struct PushFrame {
+    Vector3 com;          // world centre of mass
+    Quaternion toLocal;   // world -> principal inertia axes
+    explicit PushFrame(const Rigidbody& rb)
+        : com(rb.WorldCenterOfMass()), toLocal((rb.State().rotation * rb.State().inertiaRotation).Inverse()) {}
+};
+
 // Mass the body shows to a push along dir at a point: 1 / (1/M + (r×d)·I⁻¹·(r×d)).
-float EffectiveMass(const Rigidbody& rb, const Vector3& point, const Vector3& dir) {
+float EffectiveMass(const Rigidbody& rb, const PushFrame& f, const Vector3& point, const Vector3& dir) {
     const BodyState& s = rb.State();
     float m = rb.mass > 0 ? rb.mass : 1e-7f;
-    Vector3 arm = Vector3::Cross(point - rb.WorldCenterOfMass(), dir);
-    Quaternion frame = s.rotation * s.inertiaRotation;
-    Vector3 local = frame.Inverse() * arm;
+    Vector3 arm = Vector3::Cross(point - f.com, dir);
+    Vector3 local = f.toLocal * arm;
     const RigidbodyConstraints& k = rb.constraints;
     const bool frozen[3] = {k.freezeRotationX, k.freezeRotationY, k.freezeRotationZ};
     float angular = 0;
@@ -127,14 +134,15 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
         // the body shows at the contact sets that limit); a stiff damper then cannot overshoot.
         Vector3 at = centre - u * r + u * w.forceAppPointDistance;
         float damperForce = k.damper * xdot;
-        if (!rb.isKinematic) damperForce = SignOf(xdot) * std::min(std::fabs(damperForce), EffectiveMass(rb, at, u) * std::fabs(xdot) / dt);
+        const PushFrame push(rb);
+        if (!rb.isKinematic) damperForce = SignOf(xdot) * std::min(std::fabs(damperForce), EffectiveMass(rb, push, at, u) * std::fabs(xdot) / dt);
         float load = std::max(0.0f, ms * g + k.spring * (x - k.targetPosition * travel) + damperForce);
 
         Vector3 n = ground.normal;
         Vector3 fwd = (f0 - n * Vector3::Dot(f0, n)).Normalized();
         Vector3 side = Vector3::Cross(n, fwd);
         Vector3 p = ground.point;
-        Vector3 com = rb.WorldCenterOfMass();
+        const Vector3& com = push.com;
         Vector3 vp = s.velocity + Vector3::Cross(s.angularVelocity, p - com);
         if (Rigidbody* other = ground.rigidbody.Get(); other && other != &rb) vp -= other->GetPointVelocity(p);
         float vl = Vector3::Dot(vp, fwd), vs = Vector3::Dot(vp, side), wr = omega * r;
@@ -148,7 +156,7 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
             float kf = std::max(0.0f, w.forwardFriction.stiffness) * grip, ks = std::max(0.0f, w.sidewaysFriction.stiffness) * grip;
             // The caps stop a slip within one step. They use the sprung mass, or the smaller mass the
             // body shows at the contact (a light yaw or pitch), so two wheels never overshoot together.
-            float msForward = std::min(ms, EffectiveMass(rb, p, fwd)), msSide = std::min(ms, EffectiveMass(rb, p, side));
+            float msForward = std::min(ms, EffectiveMass(rb, push, p, fwd)), msSide = std::min(ms, EffectiveMass(rb, push, p, side));
             float forwardCap = ms > 0 ? std::fabs(vl - wr) / (dt * (r * r / inertia + 1 / msForward)) : 0.0f;
             float sideCap = ms > 0 ? msSide * std::fabs(vs) / dt : 0.0f;
             forwardForce = -SignOf(forwardSlip) * std::min(kf * w.forwardFriction.Evaluate(forwardSlip) * load, forwardCap);
