@@ -127,15 +127,15 @@ bool NothingNearMesh(const btBroadphasePair& pair, const btCollisionObject* body
     const btVector3 widen(meshShape->getMargin() + kWider, meshShape->getMargin() + kWider, meshShape->getMargin() + kWider);
     for (int i = 0; i < children; ++i)
         if (!ChildLayersMeet(meshShape, compound->getChildShape(i))) return false;
-    // The whole compound first: its box holds every child's box (it is the union of their boxes
-    // in the body's frame, boxed again in the world), so when it lies inside the mesh's bounds and
-    // reaches no triangle, no child does. Rounding is covered by a centimetre either way.
+    // The whole body first: the box the broad phase keeps for it this step holds every child's box
+    // (the union of their boxes in the body's frame, boxed again in the world, then widened), so
+    // when it lies inside the mesh's bounds and reaches no triangle, no child does. Only a body at
+    // rest keeps an older box, and Bullet meets nothing for a resting body over a still mesh.
+    // Rounding is covered by a centimetre either way.
     constexpr btScalar kRounding = 0.01f;
     const btVector3 round(kRounding, kRounding, kRounding);
-    btVector3 lo, hi;
-    compound->getAabb(bodyPose, lo, hi);
-    lo -= round;
-    hi += round;
+    const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+    btVector3 lo = proxy->m_aabbMin - round, hi = proxy->m_aabbMax + round;
     if (meshMin.x() <= lo.x() && meshMin.y() <= lo.y() && meshMin.z() <= lo.z() && hi.x() <= meshMax.x() && hi.y() <= meshMax.y() &&
         hi.z() <= meshMax.z()) {
         btVector3 localLo, localHi;
