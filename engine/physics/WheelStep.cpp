@@ -105,6 +105,11 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
     Vector3 f0 = Quaternion::AngleAxis(w.steerAngle, u) * t.Forward();
     float omega = ws.omega;
     float forwardForce = 0;
+    float roadSpeed = 0, roadGain = 0;  // ground speed along the tyre and its gain per unit of forward force
+    // The motor and the spin damping act first, so the tyre meets this step's drive within the same
+    // step: measured before it, a wheel on the ground would run ahead of the road by a step's worth
+    // of torque, however much grip the tyre has.
+    if (!rb.isKinematic) omega += dt * (w.motorTorque - w.wheelDampingRate * omega) / inertia;
 
     RayFilter filter;
     filter.layerMask = pw.Layers().MaskFor(w.Object().Layer());
@@ -160,6 +165,8 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
             float forwardCap = ms > 0 ? std::fabs(vl - wr) / (dt * (r * r / inertia + 1 / msForward)) : 0.0f;
             float sideCap = ms > 0 ? msSide * std::fabs(vs) / dt : 0.0f;
             forwardForce = -SignOf(forwardSlip) * std::min(kf * w.forwardFriction.Evaluate(forwardSlip) * load, forwardCap);
+            roadSpeed = vl;
+            roadGain = msForward > 0 ? dt / msForward : 0.0f;
             float sideForce = -SignOf(sidewaysSlip) * std::min(ks * w.sidewaysFriction.Evaluate(sidewaysSlip) * load, sideCap);
             Vector3 force = u * load + fwd * forwardForce + side * sideForce;
             s.force += force;
@@ -180,7 +187,12 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
     }
 
     if (!rb.isKinematic) {
-        omega += dt * (w.motorTorque - forwardForce * r - w.wheelDampingRate * omega) / inertia;
+        omega -= dt * forwardForce * r / inertia;
+        if (ws.grounded) {
+            // The slip the step leaves (the tyre against this step's drive), as effects and sounds see it.
+            const float vl = roadSpeed + forwardForce * roadGain, wr = omega * r;
+            ws.hit.forwardSlip = (vl - wr) / std::max({std::fabs(vl), std::fabs(wr), kSlipFloor});
+        }
         float brake = std::max(0.0f, w.brakeTorque);
         omega = SignOf(omega) * std::max(0.0f, std::fabs(omega) - dt * brake / inertia);
     }

@@ -20,7 +20,7 @@ BikeRig::BikeRig(const std::string& templateName, bool withGround, const std::fu
         // A flat triangle pair: exact ray hits (large boxes give imprecise convex ray tests).
         ground->transform.SetPosition({0, -0.3f, 0});  // under wheels of radius 0.3
         auto* mesh = ground->AddComponent<rl::MeshCollider>();
-        const float h = 2000;
+        const float h = 5000;
         mesh->SetMesh({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
     }
     if (prepare) prepare(*world);

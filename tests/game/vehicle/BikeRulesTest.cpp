@@ -131,7 +131,9 @@ TEST(BikeRules, ReverseAtStandstillDrivesBackwards) {
     rig.Step();
     EXPECT_NEAR(torque, -(1.112f / 10) * rig.controller->EngineTorque, 0.5f);
     rig.RunSeconds(2);
-    EXPECT_LT(rig.bike->transform.InverseTransformDirection(rig.body->Velocity()).z, -0.2f);
+    // The speed term (bikeSpeed x 50) balances the drive where the bike backs up at torque / 50 km/h.
+    const float balance = 1.112f / 10 * rig.controller->EngineTorque / 50 / 3.6f;
+    EXPECT_LT(rig.bike->transform.InverseTransformDirection(rig.body->Velocity()).z, -0.6f * balance);
 }
 
 TEST(BikeRules, FrontBrakeDoesNothingInTheAir) {

@@ -42,6 +42,10 @@ TEST(BikeVoice, PitchRisesThroughEachGearAndDropsAtEveryShift) {
     // Pitch of the 4096 samples (93 ms) ending just before time t.
     auto pitchBefore = [&](double t) { return s.DominantFrequency(size_t(t * s.rate) - 4096, 4096, 25, 400); };
     auto pitchAfter = [&](double t) { return s.DominantFrequency(size_t(t * s.rate), 4096, 25, 400); };
+    // Over three windows a shift apart: one window may lock on to the loop's octave.
+    auto median = [](double a, double b, double c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); };
+    auto pitchJustBefore = [&](double t) { return median(pitchBefore(t), pitchBefore(t - 0.04), pitchBefore(t - 0.08)); };
+    auto pitchJustAfter = [&](double t) { return median(pitchAfter(t), pitchAfter(t + 0.04), pitchAfter(t + 0.08)); };
     int shifts = 0, risingGears = 0;
     size_t start = 0;
     for (size_t i = 1; i <= samples.size(); ++i) {
@@ -62,7 +66,7 @@ TEST(BikeVoice, PitchRisesThroughEachGearAndDropsAtEveryShift) {
         if (i < samples.size() && samples[i].gear > samples[start].gear) {
             ++shifts;
             const double t = samples[i].t;
-            EXPECT_LT(pitchAfter(t + 0.04), pitchBefore(t - 0.02) * 0.92) << "shift to gear " << samples[i].gear + 1 << " at " << t << " s";
+            EXPECT_LT(pitchJustAfter(t + 0.04), pitchJustBefore(t - 0.02) * 0.92) << "shift to gear " << samples[i].gear + 1 << " at " << t << " s";
         }
         start = i;
     }

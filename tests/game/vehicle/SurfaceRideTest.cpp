@@ -111,7 +111,9 @@ TEST(Surfaces, GravelStopsABikeLaterThanAsphaltAtAnyFrameRate) {
     const Stop gravel = BrakeFrom60(-1000, 1 / 60.0);
     const Stop gravel25 = BrakeFrom60(-1000, 1 / 25.0);
     EXPECT_GT(asphalt.distance, 5.0f);
-    EXPECT_GT(gravel.distance, asphalt.distance * 1.1f) << "asphalt " << asphalt.distance << " m, gravel " << gravel.distance << " m";
+    // The locked front slides on either ground; the rear brake stays within even the gravel's grip,
+    // so only the front's share of the stop grows.
+    EXPECT_GT(gravel.distance, asphalt.distance * 1.05f) << "asphalt " << asphalt.distance << " m, gravel " << gravel.distance << " m";
     EXPECT_NEAR(gravel25.distance, gravel.distance, 0.05f * gravel.distance);
     EXPECT_TRUE(gravel.frontSawGravel);
     EXPECT_GT(asphalt.marks, 1) << "a locked rear wheel leaves marks on asphalt";
