@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
+#include "engine/physics/WheelCollider.h"
 #include "tests/game/vehicle/BikeRig.h"
 
 using Pelotan::test::BikeRig;
@@ -119,4 +122,45 @@ TEST(BikeRide, EachBikeRidesLikeItsClass) {
         EXPECT_GT(f.circleRadius, 2) << b.name;
         EXPECT_TRUE(f.wheelieHeld) << b.name;
     }
+}
+
+// Full throttle from standing on the flat, in frames of several lengths: after the first second the
+// rear tread runs with the road (no wheelspin), and the gearbox, which shifts on the rear wheel's
+// speed, picks the gear the road speed calls for.
+TEST(BikeRide, ALaunchRollsItsRearTyreWithTheRoadAndShiftsBySpeed) {
+    for (const char* name : {"Kestrel250", "Falcon600", "Condor1000", "Harrier450SM"})
+        for (double frame : {1 / 25.0, 1 / 60.0, 1 / 144.0}) {
+            BikeRig rig(name);
+            rig.RunSeconds(1);
+            rig.hub->gas = 1.0f / 1.112f;
+            const rl::WheelCollider& rear = *rig.controller->coll_rearWheel;
+            const std::vector<float>& ratios = rig.controller->GearRatio;
+            const double start = rig.world->time.gameTime;
+            float worstExcess = 0, topSpeed = 0;
+            int worstGearError = 0;
+            while (rig.world->time.gameTime - start < 12) {
+                rig.world->Frame(frame);
+                if (rig.world->time.gameTime - start < 1) continue;
+                const float road = rig.SpeedKmh();
+                const float tread = rear.Rpm() * 2 * 3.14159265f / 60 * rear.radius * 3.6f;
+                worstExcess = std::max(worstExcess, tread - road);
+                // The gear whose engine speed at the road's pace is the first under the up-shift point.
+                const float roadRpm = road / 3.6f / rear.radius * 60 / (2 * 3.14159265f);
+                int expected = int(ratios.size()) - 1;
+                for (int i = 0; i < int(ratios.size()); ++i)
+                    if (roadRpm * ratios[size_t(i)] < rig.controller->MaxEngineRPM) {
+                        expected = i;
+                        break;
+                    }
+                // Right at a shift point the tread's small lead may shift one step early.
+                const int error = std::abs(rig.controller->CurrentGear - expected);
+                const bool atShift = roadRpm * ratios[size_t(expected)] > 0.97f * rig.controller->MaxEngineRPM ||
+                                     (expected > 0 && roadRpm * ratios[size_t(expected - 1)] < 1.03f * rig.controller->MaxEngineRPM);
+                if (!atShift) worstGearError = std::max(worstGearError, error);
+                topSpeed = road;
+            }
+            EXPECT_LT(worstExcess, 0.06f * topSpeed + 1) << name << " at " << 1 / frame << " fps: the rear tyre spins up";
+            EXPECT_EQ(worstGearError, 0) << name << " at " << 1 / frame << " fps";
+            EXPECT_GT(topSpeed, 100) << name << " at " << 1 / frame << " fps";
+        }
 }
