@@ -85,5 +85,8 @@ struct RayFilter {
 };
 bool CastRay(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, const RayFilter& filter,
              RaycastHit& hit);
+// Nearest still collider (no body, no trigger) of the given layers along a segment.
+bool CastStill(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, uint32_t layerMask,
+               RaycastHit& hit);
 
 }  // namespace rl

@@ -260,6 +260,16 @@ void CastSegment(BulletScene& scene, RayCollector& cb, const Vector3& origin, co
 }
 }  // namespace
 
+bool CastStill(BulletScene& scene, const Vector3& origin, const Vector3& direction, float length, uint32_t layerMask,
+               RaycastHit& hit) {
+    RayCollector cb;
+    cb.filter.staticOnly = true;
+    CastSegment(scene, cb, origin, direction, length, layerMask, false);
+    if (!cb.found) return false;
+    hit = cb.nearest;
+    return true;
+}
+
 bool PhysicsWorld::RaycastOutside(const Transform& skipped, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                                   float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     return NearestOutside(skipped, origin, direction, hit, maxDistance, layerMask, triggers, false);

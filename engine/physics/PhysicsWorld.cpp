@@ -16,6 +16,7 @@
 #include "engine/physics/BulletScene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactMaterials.h"
+#include "engine/physics/ContinuousCollision.h"
 #include "engine/physics/GriddedMeshShape.h"
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/Rigidbody.h"
@@ -667,6 +668,7 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
     }
 
     sc.world.stepSimulation(dt, 0, dt);
+    KeepSweptBodiesOutside(*this, sc, dt);
     sc.walk.Stepped();
 
     for (Rigidbody* rb : sc.bodies) {

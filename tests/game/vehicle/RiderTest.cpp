@@ -6,6 +6,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/LayerNames.h"
 #include "game/vehicle/BikerAnim.h"
 #include "tests/game/vehicle/BikeRig.h"
@@ -293,4 +296,53 @@ TEST(RiderCrash, TwoRidersThrownAtOnceEachGetTheirOwnBack) {
     EXPECT_GT(ShownMeshes(*a), 0);
     EXPECT_EQ(ShownMeshes(*b), 0);
     EXPECT_EQ(rig.world->FindByName("char_ragDoll(Clone)"), b->ThrownRagdoll());
+}
+
+// A rider thrown at race speed onto a road of thin triangles (as the tracks' roads are cut), in frames
+// of several lengths: no part ever goes through the road, so none stays under it.
+TEST(RiderCrash, AThrownRiderNeverPassesThroughAThinRoad) {
+    for (double frame : {1 / 25.0, 1 / 144.0}) {
+        BikeRig rig("Falcon600", /*withGround=*/false);
+        SceneObject* road = rig.world->CreateObject("Road");
+        road->SetLayer(Layer("Ground"));
+        road->transform.SetPosition({0, -0.3f, 0});
+        std::vector<Vector3> v;
+        std::vector<int> idx;
+        const int n = 60;
+        const float cell = 5, half = n * cell / 2;
+        for (int z = 0; z <= n; ++z)
+            for (int x = 0; x <= n; ++x) v.push_back({float(x) * cell - half, 0, float(z) * cell - half});
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x) {
+                const int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+                idx.insert(idx.end(), {a, c, b, b, c, d});
+            }
+        road->AddComponent<rl::MeshCollider>()->SetMesh(v, idx);
+        rl::Transform* tmpl = rl::Resources::LoadTemplate("OpponentVehicles/Falcon600")->transform.Find("char_ragDoll");
+        ASSERT_NE(tmpl, nullptr);
+        // Sideways, forwards and head first, from 30 to 160 km/h, some of them thrown down at the road.
+        const struct {
+            float speed, down;
+        } throws[] = {{8, 0}, {14.5f, 0}, {20, 4}, {22, 5}, {26, 2}, {32, 0}, {38, 3}, {45, 6}};
+        for (int k = 0; k < 8; ++k) {
+            SceneObject* d = rig.world->Instantiate(tmpl->Object(), {0, 0.8f, -120},
+                                                   rl::Quaternion::Euler(float(k) * 11 - 30, float(k) * 45, float(k % 3) * 35 - 35));
+            d->SetActive(true);
+            for (auto* rb : d->GetComponentsInChildren<rl::Rigidbody>()) {
+                rb->SetVelocity({0, -throws[k].down, throws[k].speed});
+                rb->SetAngularVelocity({2.0f - float(k % 4), 0, 1});
+            }
+            float lowest = 1;
+            std::string where;
+            for (double t = 0; t < 2.5; t += frame) {
+                rig.world->Frame(frame);
+                for (auto* s : d->GetComponentsInChildren<rl::SphereCollider>()) {
+                    const float y = s->GetTransform().TransformPoint(s->center).y;
+                    if (y < lowest) lowest = y, where = s->Name();
+                }
+            }
+            EXPECT_GT(lowest, -0.3f) << "throw " << k << " at " << 1 / frame << " fps: " << where << " under the road";
+            rig.world->DestroyImmediate(d);
+        }
+    }
 }
