@@ -567,7 +567,7 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         if (vertexLit && perPixel > 0) vertexLit = SmallBesideLightPools(bounds, {reaching.begin(), reaching.begin() + perPixel});
         if (vertexLit) perPixel = 0;  // that program lights nothing per pixel: all of them per vertex
         ShaderProgram& p = shaders_->For(kind, lit | (shadowed ? ShaderLibrary::kShadows : 0) |
-                                                   (vertexLit ? ShaderLibrary::kVertexLit : 0));
+                                                   (vertexLit ? ShaderLibrary::kVertexLit : 0), perPixel);
         if (!p.Valid()) continue;
         if (&p != current) {
             current = &p;

@@ -215,11 +215,14 @@ void main() {
 #endif
     }
 #if POINT_LIGHTS
-    for (int i = 0; i < uLightCount; ++i) {
+#if PIXEL_LIGHTS > 0
+    // A fixed count unrolls; slots past uLightCount hold per-vertex lights or nothing and add nothing.
+    for (int i = 0; i < PIXEL_LIGHTS; ++i) {
         vec3 l;
-        vec3 radiance = LightRadiance(i, vWorld, l);
+        vec3 radiance = LightRadiance(i, vWorld, l) * float(i < uLightCount);
         color += Shade(base, n, v, l, radiance);
     }
+#endif
     color += base * vVertexLights;
 #endif
 #endif
@@ -356,14 +359,27 @@ std::string Vertex(const std::string& defines = "#define VERTEX_LIT 0\n#define P
     return std::string("#version 330 core\n") + defines + kFogFunction + kLightFunctions + kMeshVertex;
 }
 
-std::string LitDefines(int features, int shadowTaps) {
+std::string LitDefines(int features, int shadowTaps, int pixelLights = 0) {
     auto on = [&](int bit) { return (features & bit) ? "1" : "0"; };
     return std::string("#define POINT_LIGHTS ") + on(ShaderLibrary::kPointLights) + "\n#define SHADOWS " +
            on(ShaderLibrary::kShadows) + "\n#define REFLECTIVE " + on(ShaderLibrary::kReflective) +
-           "\n#define VERTEX_LIT " + on(ShaderLibrary::kVertexLit) + "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+           "\n#define VERTEX_LIT " + on(ShaderLibrary::kVertexLit) + "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) +
+           "\n#define PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n";
+}
+
+// The shadows and reflective bits, which with the light count pick a per-pixel point-lit program.
+int SurfaceBits(int features) {
+    return ((features & ShaderLibrary::kShadows) ? 1 : 0) | ((features & ShaderLibrary::kReflective) ? 2 : 0);
 }
 
 }  // namespace
+
+int ShaderLibrary::PixelLightSlots(int n) {
+    if (n <= 0) return 0;
+    for (int step : kPixelLightSteps)
+        if (n <= step) return step;
+    return kPixelLightSteps[kStepCount - 1];
+}
 
 ShaderLibrary::ShaderLibrary(int shadowTaps)
     : unlit_("Unlit", Vertex(), Fragment(kUnlitFragment)),
@@ -373,15 +389,29 @@ ShaderLibrary::ShaderLibrary(int shadowTaps)
     // Every combination is built up front, so a missing feature shows at start, not mid-race.
     for (int f = 0; f < kLitVariants; ++f)
         lit_[size_t(f)] = std::make_unique<ShaderProgram>("Lit", Vertex(LitDefines(f, shadowTaps)), LitFragment(LitDefines(f, shadowTaps)));
+    for (int bits = 0; bits < 4; ++bits) {
+        const int f = kPointLights | ((bits & 1) ? kShadows : 0) | ((bits & 2) ? kReflective : 0);
+        for (int s = 0; s < kStepCount; ++s) {
+            const std::string defines = LitDefines(f, shadowTaps, kPixelLightSteps[s]);
+            pixelLit_[size_t(bits)][size_t(s)] = std::make_unique<ShaderProgram>("Lit", Vertex(defines), LitFragment(defines));
+        }
+    }
 }
 
-ShaderProgram& ShaderLibrary::Lit(int features) { return *lit_[size_t(features & (kLitVariants - 1))]; }
+ShaderProgram& ShaderLibrary::Lit(int features, int pixelLights) {
+    features &= kLitVariants - 1;
+    const int slots = PixelLightSlots(pixelLights);
+    if (slots == 0 || !(features & kPointLights) || (features & kVertexLit)) return *lit_[size_t(features)];
+    int s = 0;
+    while (kPixelLightSteps[s] < slots) ++s;
+    return *pixelLit_[size_t(SurfaceBits(features))][size_t(s)];
+}
 
-ShaderProgram& ShaderLibrary::For(ShaderKind kind, int litFeatures) {
+ShaderProgram& ShaderLibrary::For(ShaderKind kind, int litFeatures, int pixelLights) {
     switch (kind) {
         case ShaderKind::Lit:
         case ShaderKind::LitTransparent:
-        case ShaderKind::Reflective: return Lit(litFeatures | (kind == ShaderKind::Reflective ? kReflective : 0));
+        case ShaderKind::Reflective: return Lit(litFeatures | (kind == ShaderKind::Reflective ? kReflective : 0), pixelLights);
         case ShaderKind::Unlit:
         case ShaderKind::UnlitTransparent: return unlit_;
         case ShaderKind::Sky: return sky_;
@@ -392,6 +422,9 @@ ShaderProgram& ShaderLibrary::For(ShaderKind kind, int litFeatures) {
 bool ShaderLibrary::AllValid() const {
     for (auto& p : lit_)
         if (!p->Valid()) return false;
+    for (auto& steps : pixelLit_)
+        for (auto& p : steps)
+            if (!p->Valid()) return false;
     return unlit_.Valid() && sky_.Valid() && particles_.Valid() && shadow_.Valid();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
+#include "engine/render/ShaderLibrary.h"
 
 namespace {
 
@@ -91,3 +92,11 @@ TEST(GlRenderer, LightsPastThePixelBudgetGoPerVertexUpToTheShadersArrays) {
 }
 
 }  // namespace
+
+// Per-pixel lights are looped over a fixed count: an item's lights must fit the program it gets,
+// and no program is asked for more lights than an item can hold.
+TEST(ShaderLibrary, PixelLightsFitTheNextFixedCountUp) {
+    const int cases[][2] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 8}};
+    for (auto [lights, slots] : cases) EXPECT_EQ(rl::ShaderLibrary::PixelLightSlots(lights), slots) << lights;
+    EXPECT_EQ(rl::ShaderLibrary::PixelLightSlots(rl::GlRenderer::kMaxItemLights), rl::GlRenderer::kMaxItemLights);
+}
