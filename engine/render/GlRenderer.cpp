@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlShadowMap.h"
 #include "engine/render/Light.h"
@@ -544,6 +545,7 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
     std::vector<HeldLights> programLights;
     std::vector<Light*> reaching;
     const bool anyLights = !view.lights.empty();
+    const Frustum shadowMapBox(lightViewProj_);
     // Pixels per metre at one metre's distance: parts that would cover less than a pixel are not drawn.
     const float pixelsPerRadian = camera.orthographic ? 0.0f
                                   : float(viewport_[3]) / (2.0f * std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f));
@@ -554,10 +556,12 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
             continue;
         }
         ShaderKind kind = d.material->shader;
-        bool shadowed = shadowValid_ && d.owner && d.owner->receiveShadows;
+        const Bounds bounds = ItemBounds(d);
+        // Past the sun's shadow map every pixel reads as lit: what lies wholly outside it is drawn
+        // without the shadow lookups.
+        bool shadowed = shadowValid_ && d.owner && d.owner->receiveShadows && shadowMapBox.Touches(bounds);
         // Point and spot lights are worked out only for what they reach: the frame's few per-pixel
         // ones, the others per vertex.
-        const Bounds bounds = ItemBounds(d);
         int perPixel = anyLights ? LightsForItem(bounds, view.lights, view.pixelLights, reaching) : (reaching.clear(), 0);
         const int lit = reaching.empty() ? 0 : ShaderLibrary::kPointLights;
         // Where every pixel is shaded on the CPU, matte one-sided surfaces are lit per vertex; under
