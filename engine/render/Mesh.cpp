@@ -18,7 +18,17 @@ Mesh::~Mesh() {
     }
 }
 
+void Mesh::LoadLater(void (*fill)(Mesh&)) { fill_ = fill; }
+
+void Mesh::RunFill() const {
+    void (*fill)(Mesh&) = fill_;
+    fill_ = nullptr;
+    // Meshes live in shared pointers to non-const meshes; only reading callers see them as const.
+    fill(const_cast<Mesh&>(*this));
+}
+
 void Mesh::Changed() {
+    fill_ = nullptr;
     ++version_;
     if (vertices.empty()) {
         bounds_ = {};
@@ -30,6 +40,7 @@ void Mesh::Changed() {
 }
 
 void Mesh::RecalculateNormals() {
+    Load();
     normals.assign(vertices.size(), Vector3{});
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -45,6 +56,7 @@ void Mesh::RecalculateNormals() {
 }
 
 const std::vector<MeshChunk>& Mesh::Chunks() const {
+    Load();
     if (chunkedVersion_ != version_) CutIntoChunks();
     return chunks_;
 }
@@ -119,11 +131,13 @@ SubMesh Mesh::Range(size_t subMesh, int chunk) const {
 }
 
 SubMesh Mesh::GetSubMesh(size_t i) const {
+    Load();
     if (subMeshes.empty()) return {0, uint32_t(indices.size())};
     return i < subMeshes.size() ? subMeshes[i] : SubMesh{};
 }
 
 bool Mesh::Valid() const {
+    Load();
     for (uint32_t i : indices)
         if (i >= vertices.size()) return false;
     for (auto& s : subMeshes)
@@ -189,6 +203,7 @@ bool Mesh::Upload() {
 }
 
 void Mesh::DrawSubMesh(size_t subMesh, int chunk) {
+    Load();
     if (!Upload()) return;
     SubMesh s = Range(subMesh, chunk);
     if (!s.indexCount) return;

@@ -46,15 +46,38 @@ public:
     // The same shape with fewer sides, drawn instead where every vertex is shaded on the CPU; may be empty.
     std::shared_ptr<Mesh> coarse;
 
-    // Marks the lists as edited and recomputes the bounds.
+    // A mesh whose lists are filled from a file only when first needed (bounds, chunks, drawing):
+    // RenderAssets makes such meshes while nobody watches, so scenery nobody draws is never read.
+    // fill gets the mesh with its name and fills the lists (and calls Changed). Code that reads the
+    // lists directly calls Load first.
+    void LoadLater(void (*fill)(Mesh&));
+    bool LoadPending() const { return fill_ != nullptr; }
+    void Load() const {
+        if (fill_) RunFill();
+    }
+
+    // Marks the lists as edited and recomputes the bounds (a pending load is dropped: the lists as
+    // edited are the mesh now).
     void Changed();
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
-    const Bounds& LocalBounds() const { return bounds_; }
-    uint64_t Version() const { return version_; }
-    size_t SubMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }
+    const Bounds& LocalBounds() const {
+        Load();
+        return bounds_;
+    }
+    uint64_t Version() const {
+        Load();
+        return version_;
+    }
+    size_t SubMeshCount() const {
+        Load();
+        return subMeshes.empty() ? 1 : subMeshes.size();
+    }
     SubMesh GetSubMesh(size_t i) const;
-    size_t TriangleCount() const { return indices.size() / 3; }
+    size_t TriangleCount() const {
+        Load();
+        return indices.size() / 3;
+    }
     // Index lists that point past the vertices are refused at upload (logged once per version).
     bool Valid() const;
 
@@ -67,7 +90,10 @@ public:
     const std::vector<MeshChunk>& Chunks() const;
     // The index list as the GPU copy holds it: chunk by chunk when chunked, each chunk over its
     // own run of the GPU's vertices; DrawnVertex maps such an index back to the mesh's vertex.
-    const std::vector<uint32_t>& DrawnIndices() const { return Chunks().empty() ? indices : chunkOrder_; }
+    const std::vector<uint32_t>& DrawnIndices() const {
+        Load();
+        return Chunks().empty() ? indices : chunkOrder_;
+    }
     uint32_t DrawnVertex(uint32_t drawnIndex) const;
     // Index range of a sub-mesh, or of one of its chunks when chunk >= 0.
     SubMesh Range(size_t subMesh, int chunk) const;
@@ -78,6 +104,8 @@ public:
     uint64_t UploadCount() const { return uploads_; }
 
 private:
+    void RunFill() const;
+    mutable void (*fill_)(Mesh&) = nullptr;
     bool Upload();
     void CutIntoChunks() const;
     Bounds bounds_;

@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderListener.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneCuller.h"
@@ -16,11 +17,17 @@
 namespace rl {
 
 NullRenderer::NullRenderer(Detail detail) : detail_(detail) {
-    if (detail_ == Detail::Listeners) Texture::DeferDecoding(true);
+    if (detail_ == Detail::Listeners) {
+        Texture::DeferDecoding(true);
+        RenderAssets::DeferMeshReading(true);
+    }
 }
 
 NullRenderer::~NullRenderer() {
-    if (detail_ == Detail::Listeners) Texture::DeferDecoding(false);
+    if (detail_ == Detail::Listeners) {
+        Texture::DeferDecoding(false);
+        RenderAssets::DeferMeshReading(false);
+    }
 }
 
 void NullRenderer::RenderFrame(World& world) {

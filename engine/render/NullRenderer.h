@@ -17,7 +17,7 @@ public:
         // only, and a world without listeners costs nothing. For runs where nobody watches.
         Listeners,
     };
-    // With Listeners, images loaded meanwhile are decoded only when something reads their pixels.
+    // With Listeners, images and mesh files loaded meanwhile are read only when something uses them.
     explicit NullRenderer(Detail detail = Detail::Full);
     ~NullRenderer() override;
     void RenderFrame(World& world) override;

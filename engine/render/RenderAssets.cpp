@@ -2,6 +2,7 @@
 
 #include "engine/scene/ObjFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -19,20 +20,41 @@ std::map<std::string, std::shared_ptr<Material>>& Materials() {
     static std::map<std::string, std::shared_ptr<Material>> m;
     return m;
 }
+
+int deferredReading = 0;
+
+void FillFromObj(Mesh& mesh, const ObjMesh& data) {
+    mesh.vertices = data.positions;
+    mesh.normals = data.normals;
+    mesh.uv = data.uvs;
+    mesh.colors = data.colors;  // light baked into still scenery, multiplied into its albedo
+    mesh.indices = data.indices;
+    if (mesh.normals.empty()) mesh.RecalculateNormals();
+    mesh.Changed();
+}
+
+// A deferred mesh's file when it is first needed; one that does not read leaves it empty (logged).
+void FillLater(Mesh& mesh) {
+    if (auto data = ObjFile::LoadAsset(mesh.name)) FillFromObj(mesh, *data);
+    else mesh.Changed();
+}
+
 std::shared_ptr<Mesh> MeshFromObj(const std::string& assetPath) {
+    if (deferredReading > 0) {
+        if (!Resources::ResolveAsset(assetPath)) return nullptr;  // a missing file is refused at once (logged)
+        auto mesh = std::make_shared<Mesh>(assetPath);
+        mesh->LoadLater(&FillLater);
+        return mesh;
+    }
     auto data = ObjFile::LoadAsset(assetPath);
     if (!data) return nullptr;
     auto mesh = std::make_shared<Mesh>(assetPath);
-    mesh->vertices = data->positions;
-    mesh->normals = data->normals;
-    mesh->uv = data->uvs;
-    mesh->colors = data->colors;  // light baked into still scenery, multiplied into its albedo
-    mesh->indices = data->indices;
-    if (mesh->normals.empty()) mesh->RecalculateNormals();
-    mesh->Changed();
+    FillFromObj(*mesh, *data);
     return mesh;
 }
 }  // namespace
+
+void RenderAssets::DeferMeshReading(bool defer) { deferredReading = std::max(0, deferredReading + (defer ? 1 : -1)); }
 
 void RenderAssets::RegisterMesh(const std::shared_ptr<Mesh>& mesh) {
     if (mesh) Meshes()[mesh->name] = mesh;

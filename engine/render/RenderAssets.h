@@ -14,6 +14,9 @@ class RenderAssets {
 public:
     static void RegisterMesh(const std::shared_ptr<Mesh>& mesh);
     static std::shared_ptr<Mesh> FindMesh(const std::string& name);
+    // While deferred (counted, as Texture::DeferDecoding), a mesh file FindMesh meets for the first
+    // time is checked to exist and read only when the mesh is first needed (Mesh::LoadLater).
+    static void DeferMeshReading(bool defer);
     static void RegisterMaterial(const std::shared_ptr<Material>& material);
     static std::shared_ptr<Material> FindMaterial(const std::string& name);
     // {"name": ..., "shader": "Lit", "_Color": [r, g, b, a], "_Glossiness": 0.5, ...}: numbers become

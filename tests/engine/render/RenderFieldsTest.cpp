@@ -2,10 +2,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/scene/Resources.h"
@@ -97,6 +100,48 @@ TEST(RenderFields, MaterialTexturesComeFromTheAssetsFolder) {
     RenderAssets::MaterialFromJson(Json::parse(R"({"_MainTex": "../outside.png"})"), bad);
     ASSERT_EQ(bad.Errors().size(), 1u);
     EXPECT_EQ(bad.Errors()[0], "_MainTex: texture \"../outside.png\" not found");
+    Resources::SetAssetsRoot({});
+    std::filesystem::remove_all(root);
+}
+
+TEST(RenderFields, MeshFilesMetWhileNobodyWatchesAreReadWhenFirstNeeded) {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("rl_lazymesh_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Meshes");
+    const std::string quad = "v 0 0 0\nv 2 0 0\nv 2 0 3\nv 0 1 3\nf 1 2 3\nf 1 3 4\n";  // no normals: made from the faces
+    for (const char* name : {"eager.obj", "lazy.obj"}) std::ofstream(root / "Meshes" / name) << quad;
+    std::ofstream(root / "Meshes" / "lazy.coarse.obj") << "v 0 0 0\nv 2 0 0\nv 2 0 3\nf 1 2 3\n";
+    std::ofstream(root / "Meshes" / "broken.obj") << "v 0 0 0\nf 1 2 3\n";
+    Resources::SetAssetsRoot(root);
+    auto eager = RenderAssets::FindMesh("Meshes/eager.obj");
+    ASSERT_TRUE(eager);
+    EXPECT_FALSE(eager->LoadPending());
+
+    std::shared_ptr<Mesh> lazy, broken;
+    {
+        NullRenderer nobody(NullRenderer::Detail::Listeners);
+        lazy = RenderAssets::FindMesh("Meshes/lazy.obj");
+        broken = RenderAssets::FindMesh("Meshes/broken.obj");
+        test::LogCapture log;
+        EXPECT_FALSE(RenderAssets::FindMesh("Meshes/missing.obj"));  // refused at once, as when read
+        EXPECT_TRUE(log.Contains("Asset not found"));
+    }
+    ASSERT_TRUE(lazy && broken && lazy->coarse);
+    EXPECT_TRUE(lazy->LoadPending());
+    EXPECT_TRUE(lazy->coarse->LoadPending());
+    EXPECT_EQ(RenderAssets::FindMesh("Meshes/lazy.obj"), lazy);  // one mesh, read once
+    // First need: the bounds. Then the lists are those of a mesh read at once.
+    EXPECT_EQ(lazy->LocalBounds().Min(), eager->LocalBounds().Min());
+    EXPECT_EQ(lazy->LocalBounds().Max(), (Vector3{2, 1, 3}));
+    EXPECT_FALSE(lazy->LoadPending());
+    EXPECT_EQ(lazy->vertices, eager->vertices);
+    EXPECT_EQ(lazy->normals, eager->normals);
+    EXPECT_EQ(lazy->indices, eager->indices);
+    EXPECT_EQ(lazy->coarse->TriangleCount(), 1u);
+
+    test::LogCapture log;
+    EXPECT_EQ(broken->TriangleCount(), 0u);  // found damaged only when needed: logged, and nothing to draw
+    EXPECT_TRUE(log.Contains("face index out of range"));
+    EXPECT_TRUE(broken->Valid());
     Resources::SetAssetsRoot({});
     std::filesystem::remove_all(root);
 }
