@@ -4,6 +4,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace rl {
@@ -52,6 +53,8 @@ void GriddedMeshShape::setLocalScaling(const btVector3& scaling) {
 }
 
 void GriddedMeshShape::BuildGrid() {
+    static std::atomic<uint64_t> laid{0};
+    generation_ = ++laid;
     leaves_.clear();
     cellStart_.clear();
     cellLeaves_.clear();

@@ -45,6 +45,10 @@ public:
         for (const Leaf& l : leaves_) f(tree_->unQuantize(l.qmin), tree_->unQuantize(l.qmax));
     }
 
+    // A number no other laying of any shape's leaves has had (a shape at a freed one's address
+    // gets a new one): what was worked out from the leaves holds while it stays the same.
+    uint64_t Generation() const { return generation_; }
+
     // False when the grid could not be laid (the plain tree walk then serves every query).
     bool Gridded() const { return !cellStart_.empty(); }
     size_t CellCount() const { return cellStart_.empty() ? 0 : cellStart_.size() - 1; }
@@ -77,6 +81,7 @@ private:
     mutable std::vector<uint32_t> scratch_;
     mutable std::vector<uint32_t> stamp_;  // per leaf: the last query that met it
     mutable uint32_t query_ = 0;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace rl

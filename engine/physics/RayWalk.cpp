@@ -45,7 +45,10 @@ bool RayWalk::Cover::Fits(const std::vector<btCollisionObject*>& wide) const {
     if (wide.size() != objects.size()) return false;
     for (size_t i = 0; i < wide.size(); ++i) {
         const btTransform& p = wide[i]->getWorldTransform();
-        if (wide[i] != objects[i] || wide[i]->getCollisionShape() != shapes[i] || !(p == poses[i])) return false;
+        const GriddedMeshShape* mesh = GridOf(wide[i]);
+        if (wide[i] != objects[i] || wide[i]->getCollisionShape() != shapes[i] || (mesh ? mesh->Generation() : 0) != generations[i] ||
+            !(p == poses[i]))
+            return false;
     }
     return true;
 }
@@ -53,9 +56,12 @@ bool RayWalk::Cover::Fits(const std::vector<btCollisionObject*>& wide) const {
 void RayWalk::Cover::Lay(const std::vector<btCollisionObject*>& wide) {
     objects.assign(wide.begin(), wide.end());
     shapes.clear();
+    generations.clear();
     poses.clear();
     for (const btCollisionObject* o : wide) {
         shapes.push_back(o->getCollisionShape());
+        const GriddedMeshShape* mesh = GridOf(o);
+        generations.push_back(mesh ? mesh->Generation() : 0);
         poses.push_back(o->getWorldTransform());
     }
     everywhere = ~0ull;

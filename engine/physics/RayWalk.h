@@ -48,6 +48,7 @@ private:
         };
         std::vector<const btCollisionObject*> objects;  // what it was laid for, with their shapes and poses
         std::vector<const btCollisionShape*> shapes;
+        std::vector<uint64_t> generations;  // of the gridded meshes' leaves (0: not one)
         std::vector<btTransform> poses;
         uint64_t everywhere = ~0ull;
         std::vector<uint32_t> start;  // per cell, into entries

@@ -307,6 +307,46 @@ TEST_F(QueryTest, RaysFindTheTrackWideMeshesWhereverTheirTrianglesLie) {
     EXPECT_GT(groundHits, 150);
 }
 
+// A track-wide mesh given new triangles is met where they lie now, not where the old ones were.
+TEST_F(QueryTest, ARebuiltTrackWideMeshIsMetWhereItsNewTrianglesLie) {
+    auto strip = [](float z) {  // 300 m along x, 4 m wide, at height 0
+        std::vector<Vector3> v;
+        std::vector<int> t;
+        for (int i = 0; i <= 30; ++i) {
+            v.push_back({i * 10 - 150.0f, 0, z - 2});
+            v.push_back({i * 10 - 150.0f, 0, z + 2});
+            if (i > 0) t.insert(t.end(), {2 * i - 2, 2 * i, 2 * i - 1, 2 * i - 1, 2 * i, 2 * i + 1});
+        }
+        return std::pair{v, t};
+    };
+    SceneObject* o = world.CreateObject("strip");
+    auto* mesh = o->AddComponent<MeshCollider>();
+    world.CreateObject("corner")->AddComponent<BoxCollider>()->size = {1, 1, 1};  // the mesh's box spans many cells
+    o->transform.SetPosition({0, 0, 0});
+    auto [v0, t0] = strip(-100);
+    // A second strip in the same mesh makes its box span the whole area from the start.
+    auto [v1, t1] = strip(100);
+    for (int& i : t1) i += int(v0.size());
+    v0.insert(v0.end(), v1.begin(), v1.end());
+    t0.insert(t0.end(), t1.begin(), t1.end());
+    mesh->SetMesh(v0, t0);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({20, 1, -100}, {0, -1, 0}, hit, 2));
+    EXPECT_FALSE(Physics::Raycast({20, 1, 0}, {0, -1, 0}, hit, 2));
+    for (int round = 0; round < 3; ++round) {  // the same size of mesh again: its memory may well be reused
+        auto [a, ta] = strip(-100);
+        auto [b, tb] = strip(round % 2 ? 100 : 0);
+        for (int& i : tb) i += int(a.size());
+        a.insert(a.end(), b.begin(), b.end());
+        ta.insert(ta.end(), tb.begin(), tb.end());
+        mesh->SetMesh(a, ta);
+        Steps(1);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Physics::Raycast({20, 1, 0}, {0, -1, 0}, hit, 2), round % 2 == 0);
+        EXPECT_EQ(Physics::Raycast({20, 1, 100}, {0, -1, 0}, hit, 2), round % 2 == 1);
+    }
+}
+
 TEST_F(QueryTest, RaysFindTheChildColliderOfABodyAndItsBody) {
     SceneObject* root = world.CreateObject("bike");
     Rigidbody* rb = root->AddComponent<Rigidbody>();
