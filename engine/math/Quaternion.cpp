@@ -75,22 +75,35 @@ Quaternion Quaternion::FromMatrix(const float m[3][3]) {
     return Quaternion{float(qx), float(qy), float(qz), float(qw)}.Normalized();
 }
 
-Vector3 Quaternion::EulerAngles() const {
+namespace {
+// The rotation matrix and its pitch sine, shared by the full and the single-angle reads so that each
+// angle comes out of the same arithmetic either way.
+struct EulerBasis {
     float m[3][3];
-    ToMatrix(m);
-    double s = -m[1][2];
-    double ex, ey, ez;
-    if (std::fabs(s) < 0.99999) {
-        ex = std::asin(s);
-        ey = std::atan2(m[0][2], m[2][2]);
-        ez = std::atan2(m[1][0], m[1][1]);
-    } else {
-        ex = s > 0 ? 1.5707963267948966 : -1.5707963267948966;
-        ez = 0;
-        ey = s > 0 ? std::atan2(m[0][1], m[0][0]) : std::atan2(-m[0][1], m[0][0]);
+    double s;
+    bool regular;  // away from straight up or down
+    explicit EulerBasis(const Quaternion& q) {
+        q.ToMatrix(m);
+        s = -m[1][2];
+        regular = std::fabs(s) < 0.99999;
     }
-    return {NormaliseAngle(ex * kRad2Deg), NormaliseAngle(ey * kRad2Deg), NormaliseAngle(ez * kRad2Deg)};
+    double Pitch() const { return regular ? std::asin(s) : s > 0 ? 1.5707963267948966 : -1.5707963267948966; }
+    double Heading() const {
+        if (regular) return std::atan2(m[0][2], m[2][2]);
+        return s > 0 ? std::atan2(m[0][1], m[0][0]) : std::atan2(-m[0][1], m[0][0]);
+    }
+    double Roll() const { return regular ? std::atan2(m[1][0], m[1][1]) : 0; }
+};
+}  // namespace
+
+Vector3 Quaternion::EulerAngles() const {
+    const EulerBasis b(*this);
+    return {NormaliseAngle(b.Pitch() * kRad2Deg), NormaliseAngle(b.Heading() * kRad2Deg), NormaliseAngle(b.Roll() * kRad2Deg)};
 }
+
+float Quaternion::EulerX() const { return NormaliseAngle(EulerBasis(*this).Pitch() * kRad2Deg); }
+float Quaternion::EulerY() const { return NormaliseAngle(EulerBasis(*this).Heading() * kRad2Deg); }
+float Quaternion::EulerZ() const { return NormaliseAngle(EulerBasis(*this).Roll() * kRad2Deg); }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     double hx = xDeg * kDeg2Rad * 0.5, hy = yDeg * kDeg2Rad * 0.5, hz = zDeg * kDeg2Rad * 0.5;

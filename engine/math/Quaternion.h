@@ -27,6 +27,10 @@ struct Quaternion {
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 EulerAngles() const;
+    // One of those angles alone, exactly as EulerAngles gives it, for a reader that wants only one.
+    float EulerX() const;
+    float EulerY() const;
+    float EulerZ() const;
     // Rotation matrix entry m[row][col] (columns are the rotated axes).
     void ToMatrix(float m[3][3]) const;
     static Quaternion FromMatrix(const float m[3][3]);

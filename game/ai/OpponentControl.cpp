@@ -279,7 +279,7 @@ float OpponentControl::HoldSpeedOnOff(float demand) {
 
 float OpponentControl::Balance() {
     const rl::Transform& me = GetTransform();
-    lean = me.EulerAngles().z;
+    lean = me.Rotation().EulerZ();
     if (lean > 180) lean -= 360;
     // The framework's bike keeps its body upright and turns as its bars point (its chassis leans
     // only for show): steering to hold a lean it never has would swing it from side to side.

@@ -22,12 +22,12 @@ void PlayerCamera::ChaseCamera() {
     rl::Transform& cam = GetTransform();
     const rl::Transform& bike = target->transform;
     const float dt = GetTime().DeltaTime();
-    const float bikeYaw = bike.EulerAngles().y;
+    const float bikeYaw = bike.Rotation().EulerY();
     const rl::Vector3 bikePosition = bike.Position();
 
     wantedHeight = bikePosition.y + height;
     currentHeight = cam.Position().y;
-    currentRotationAngle = cam.EulerAngles().y;
+    currentRotationAngle = cam.Rotation().EulerY();
 
     if (!lookLeft && !lookRight && !lookBack) wantedRotationAngle = bikeYaw;
     currentRotationAngle = rl::Mathf::LerpAngle(currentRotationAngle, wantedRotationAngle, rotationDamping * dt);

@@ -173,7 +173,7 @@ void Statistics::CheckForWrongway() {
     if (auto* body = body_.Get(Object())) speed = body->Velocity().Magnitude();
     bool against = false;
     if (routeTarget) {
-        float h = std::abs(routeTarget->transform.EulerAngles().y - GetTransform().EulerAngles().y);
+        float h = std::abs(routeTarget->transform.Rotation().EulerY() - GetTransform().Rotation().EulerY());
         against = h >= 120 && h <= 230;
     }
     if (against && speed >= 5) wrongwayTimer += GetTime().DeltaTime();
@@ -208,7 +208,7 @@ void Statistics::CheckForRespawn() {
         reviveTimer = 0;
         return;
     }
-    const float roll = GetTransform().LocalEulerAngles().z;
+    const float roll = GetTransform().LocalRotation().EulerZ();
     const bool down = (roll > 80 && roll < 280) || (rm.forceWrongwayRespawn && goingWrongway);
     if (!down) {
         reviveTimer = 0;

@@ -145,7 +145,7 @@ void BikeController::OnPhysicsStep() {
     if (body->isKinematic) return;
     isReverseOn = hub->reverse;
     ApplyDrive(*hub, *front, *rear);
-    float pitch = BodyAngles().x;
+    float pitch = m_body->Rotation().EulerX();
     ApplyWheelie(*hub, *body, *front, pitch, dt);
     ApplyFrontBrake(*hub, *front, *rear);
     ApplyStoppie(*hub, *body, pitch, dt);
@@ -302,7 +302,7 @@ void BikeController::ApplyWheelie(controlHub& hub, rl::Rigidbody& body, rl::Whee
     SetPitch(pitch);
     Vector3 m = Marker();
     SetMarker(m.x, m.y, tmpMassShift - (2 - baseDistance / 1.4f));
-    float roll = BodyAngles().z;
+    float roll = m_body->Rotation().EulerZ();
     float l = 0;
     if (roll < 70) l = std::min(roll / 30, 0.5f);
     if (roll > 290) l = std::min((360 - roll) / 30, 0.5f);
@@ -311,7 +311,7 @@ void BikeController::ApplyWheelie(controlHub& hub, rl::Rigidbody& body, rl::Whee
     m = Marker();
     SetMarker(m.x, baseDistance / 2.8f - 1 - h, m.z);
     Push();
-    float now = BodyAngles().x;
+    float now = m_body->Rotation().EulerX();
     if (now > 200) {
         float spring = (360 - now) * 500 + float(normalRearSuspSpring);
         if (spring >= float(normalRearSuspSpring) + 20000) spring = float(normalRearSuspSpring) + 20000;
@@ -355,7 +355,7 @@ void BikeController::ApplyRearBrakeAndGrip(controlHub& hub, rl::WheelCollider& f
     if (!crashed && hub.thang > 0 && !isReverseOn) {
         rear.brakeTorque = hub.thang * frontBrakePower * 0.5f;
         front.motorTorque = 0;
-        float pitch = BodyAngles().x;
+        float pitch = m_body->Rotation().EulerX();
         if (pitch > 180 && pitch < 350) {
             Vector3 m = Marker();
             SetMarker(m.x, m.y, tmpMassShift);
@@ -427,7 +427,7 @@ void BikeController::ApplyRestart(controlHub& hub, rl::Rigidbody& body, rl::Whee
     driveHeldUntil_ = GetTime().Now() + kDriveHoldAfterRestart;
     crashed = false;
     hub.crashed = false;
-    body.SetRotation(Quaternion::Euler(0, BodyAngles().y, 0));
+    body.SetRotation(Quaternion::Euler(0, m_body->Rotation().EulerY(), 0));
     body.SetVelocity({});
     body.SetAngularVelocity({});
     SetMarker(0, normalCoM, 0);
@@ -438,8 +438,14 @@ void BikeController::ApplyRestart(controlHub& hub, rl::Rigidbody& body, rl::Whee
 
 // Tipped past a roll or pitch window: crashed (loose drag, high centre of mass); a crashed bike has no drive.
 void BikeController::CheckCrash(rl::WheelCollider& rear) {
-    Vector3 e = BodyAngles();
-    if ((crashAngle01 <= e.z && e.z <= crashAngle02) || (crashAngle03 <= e.x && e.x <= crashAngle04)) Crash();
+    const Quaternion q = m_body->Rotation();
+    const float roll = q.EulerZ();
+    bool tipped = crashAngle01 <= roll && roll <= crashAngle02;
+    if (!tipped) {
+        const float pitch = q.EulerX();
+        tipped = crashAngle03 <= pitch && pitch <= crashAngle04;
+    }
+    if (tipped) Crash();
     if (crashed) rear.motorTorque = 0;
 }
 

@@ -310,7 +310,7 @@ void Motorbike_Controller::SteerHelper() {
     const rl::WheelCollider* rear = rearWheelCollider.Get();
     rl::Rigidbody* body = rigid.Get();
     if (!front || !rear || !body || !front->IsGrounded() || !rear->IsGrounded()) return;
-    const float heading = GetTransform().EulerAngles().y;
+    const float heading = GetTransform().Rotation().EulerY();
     if (std::fabs(currentRotation - heading) < 10) {
         const rl::Quaternion turn = rl::Quaternion::AngleAxis((heading - currentRotation) * steerHelper, rl::Vector3::Up());
         body->SetVelocity(turn * body->Velocity());

@@ -102,7 +102,8 @@ TEST(Quaternion, EulerReadBackIsNormalisedAndPitchStaysOutOfTheBackHalf) {
 
 TEST(Quaternion, EulerReadBackAlwaysInRangeAndRebuildsTheSameRotation) {
     // A sweep through the seams and close to the poles: each read-back lies in [0, 360), pitch in
-    // [0, 90] or [270, 360), and writing it again gives the same rotation.
+    // [0, 90] or [270, 360), writing it again gives the same rotation, and each angle read alone
+    // is the same number.
     const float pitches[] = {0, 0.001f, 45, 89, 89.7f, 89.9f, 90, 90.1f, 135, 180, 269.9f, 270, 270.3f, 300, 359.999f, -0.001f};
     const float others[] = {0, 0.0001f, 90, 179.99f, 180, 359.99f, 360, -0.0001f, -179};
     for (float x : pitches)
@@ -117,6 +118,10 @@ TEST(Quaternion, EulerReadBackAlwaysInRangeAndRebuildsTheSameRotation) {
                     EXPECT_FALSE(std::signbit(r[i])) << what;
                 }
                 EXPECT_TRUE(r.x <= 90.0f || r.x >= 270.0f) << what << " pitch " << r.x;
+                // Each angle read alone is the same number, gimbal branch included.
+                EXPECT_EQ(q.EulerX(), r.x) << what;
+                EXPECT_EQ(q.EulerY(), r.y) << what;
+                EXPECT_EQ(q.EulerZ(), r.z) << what;
                 // Near the poles the gimbal branch drops a sliver of roll: compare axes loosely there.
                 float tol = (std::fabs(std::sin(x * kPi / 180)) > 0.9999f) ? 1e-2f : 1e-4f;
                 Quaternion again = Quaternion::Euler(r);
