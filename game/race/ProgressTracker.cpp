@@ -54,34 +54,44 @@ float InLap(const WaypointCircuit& route, double dist) {
 
 RoutePoint RouteAt(WaypointCircuit& route, double dist) { return route.GetRoutePoint(InLap(route, dist)); }
 
-// How far the route point at dist lies ahead of the racer along the route's direction there.
-float AheadOf(WaypointCircuit& route, const Vector3& racer, double dist) {
-    const RoutePoint p = RouteAt(route, dist);
-    return Vector3::Dot(p.position - racer, p.direction);
-}
-
 }  // namespace
 
-double ProgressTracker::AdvanceToward(WaypointCircuit& route, const Vector3& racer, double from, float step) {
+double ProgressTracker::AdvanceToward(WaypointCircuit& route, const Vector3& racer, double from, float step,
+                                      RoutePoint* reached) {
     // Half the gap overshoots when most of the gap is sideways (a racer off the road or beside it
     // past a bend), and once past the racer the point can run on lap after lap. So the point stops
     // where the racer stands level with the route: walk the step in short pieces and, in the first
     // piece that would pass the racer, find that place by halving.
     constexpr double kPiece = 5;
     double lo = from;
+    auto ahead = [&](double dist, RoutePoint& p) {
+        p = RouteAt(route, dist);
+        return Vector3::Dot(p.position - racer, p.direction);
+    };
+    RoutePoint at, loPoint;
+    bool loSampled = false;
     while (lo < from + step) {
         const double hi = std::min(lo + kPiece, from + step);
-        if (AheadOf(route, racer, hi) < 0) {
+        if (ahead(hi, at) < 0) {
             lo = hi;
+            loPoint = at;
+            loSampled = true;
             continue;
         }
         double passed = hi;
         for (int k = 0; k < 10; ++k) {
             const double mid = 0.5 * (lo + passed);
-            (AheadOf(route, racer, mid) < 0 ? lo : passed) = mid;
+            if (ahead(mid, at) < 0) {
+                lo = mid;
+                loPoint = at;
+                loSampled = true;
+            } else {
+                passed = mid;
+            }
         }
-        return lo;
+        break;
     }
+    if (reached && loSampled) *reached = loPoint;
     return lo;
 }
 
@@ -110,12 +120,16 @@ void ProgressTracker::OnPhysicsStep() {
         if (facing != Vector3{}) t->transform.SetRotation(rl::Quaternion::LookRotation(facing));
     }
 
-    progressPoint_ = RouteAt(*route, progressDistance);
+    progressPoint_ = knownRoute_ == route && knownAt_ == progressDistance ? known_ : RouteAt(*route, progressDistance);
+    known_ = progressPoint_;
     // Halve the gap each step: the point never jumps, so cutting across the infield gains nothing.
     const Vector3 gap = progressPoint_.position - position;
     const float along = Vector3::Dot(gap, progressPoint_.direction);
-    if (along < 0) progressDistance = AdvanceToward(*route, position, progressDistance, gap.Magnitude() * 0.5f);
+    if (along < 0) progressDistance = AdvanceToward(*route, position, progressDistance, gap.Magnitude() * 0.5f, &known_);
     else if (along > 5) progressDistance -= gap.Magnitude() * 0.5f;
+    // known_ lies at progressDistance unless the point was pulled back.
+    knownRoute_ = along > 5 ? nullptr : route;
+    knownAt_ = progressDistance;
 
     lastPosition = position;
 

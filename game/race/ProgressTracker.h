@@ -35,7 +35,9 @@ public:
     static constexpr float kUnfinishedMost = 99.99f;
     // The route distance reached from `from` by moving up to `step` forwards without passing the
     // racer's own place on the route.
-    static double AdvanceToward(WaypointCircuit& route, const rl::Vector3& racer, double from, float step);
+    // `reached`, when given, receives the route point there if the walk sampled it (else it is left).
+    static double AdvanceToward(WaypointCircuit& route, const rl::Vector3& racer, double from, float step,
+                                RoutePoint* reached = nullptr);
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -46,6 +48,11 @@ public:
 
 private:
     RoutePoint progressPoint_;
+    // The route point at progressDistance as last sampled (the walk ends on one it sampled): the next
+    // step starts from it unless the distance or the route changed meanwhile.
+    RoutePoint known_;
+    double knownAt_ = 0;
+    const WaypointCircuit* knownRoute_ = nullptr;
     bool reportedNoCircuit_ = false;
     bool reportedNoLength_ = false;
 };
