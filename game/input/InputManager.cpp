@@ -1,5 +1,7 @@
 #include "game/input/InputManager.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -52,9 +54,10 @@ bool InputManager::DetectControllerInput() {
     if (!in) return false;
     for (int button = 0; button < 20; ++button)
         if (in->GetKey(rl::PadButtonKey(button))) return true;
-    static const char* const axes[] = {"LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers", "RightAnalogHorizontal",
+    // Asked every frame: the names are made once, not as five strings (three on the heap) a call.
+    static const std::string axes[] = {"LeftAnalogHorizontal", "LeftAnalogVertical", "Triggers", "RightAnalogHorizontal",
                                        "RightAnalogVertical"};
-    for (const char* axis : axes)
+    for (const std::string& axis : axes)
         if (in->GetAxis(axis) != 0) return true;
     return false;
 }
