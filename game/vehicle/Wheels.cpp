@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -199,9 +201,15 @@ void Wheels::ApplyEffects(const SurfaceEffects& s) {
     if (!s.skidSound.path.empty() && a && a->clip.path != s.skidSound.path) a->clip = s.skidSound;
     particleToEmit.Reset();
     if (rl::SceneObject* proto = s.skidParticle.Get()) {
-        const std::string name = proto->Name() + kCloneSuffix;
+        // Asked every frame: the copy's name is matched in place rather than built.
+        const std::string& base = proto->Name();
+        const std::string_view suffix = kCloneSuffix;
+        auto isCopy = [&](const std::string& n) {
+            return n.size() == base.size() + suffix.size() && n.compare(0, base.size(), base) == 0 &&
+                   n.compare(base.size(), suffix.size(), suffix) == 0;
+        };
         for (rl::Transform* child : GetTransform().Children())
-            if (child->Object().Name() == name) {
+            if (isCopy(child->Object().Name())) {
                 particleToEmit = child->Object().GetComponentInChildren<rl::ParticleSystem>();
                 break;
             }
