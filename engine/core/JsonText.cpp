@@ -1,5 +1,7 @@
 #include "engine/core/JsonText.h"
 
+#include <cmath>
+
 #include "engine/core/BoundedFile.h"
 
 namespace rl {
@@ -78,6 +80,14 @@ std::optional<Json> JsonText::ReadFile(const std::string& path, std::string& err
     std::string text;
     if (!BoundedFile::Read(path, text, error)) return std::nullopt;
     return Parse(text, error, maxDepth);
+}
+
+bool JsonText::ReadFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+    out = float(d);
+    return true;
 }
 
 }  // namespace rl

@@ -17,6 +17,8 @@ public:
     // Reads a file (BoundedFile's limit) and parses it; error is prefixed with nothing, the caller
     // names the file.
     static std::optional<nlohmann::json> ReadFile(const std::string& path, std::string& error, int maxDepth = kMaxDepth);
+    // A number within the float range; false for anything else (1e300 would become infinity).
+    static bool ReadFloat(const nlohmann::json& j, float& out);
 };
 
 }  // namespace rl

@@ -15,15 +15,6 @@ using Json = nlohmann::json;
 constexpr const char* kMouseAxes[] = {"X", "Y", "ScrollWheel"};
 constexpr const char* kPadAxes[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger", "DPadX", "DPadY"};
 
-// A float field within the float range; false for anything else.
-bool ReadFloat(const Json& j, float& out) {
-    if (!j.is_number()) return false;
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
-    out = float(d);
-    return true;
-}
-
 // An optional string field; false when present with another type.
 bool ReadName(const Json& j, const char* field, std::string& out) {
     auto it = j.find(field);
@@ -75,7 +66,7 @@ bool ParseAxis(const Json& j, AxisDefinition& a, std::string& why) {
     } floats[] = {{"gravity", &a.gravity}, {"sensitivity", &a.sensitivity}, {"deadZone", &a.deadZone}};
     for (auto& f : floats) {
         if (!j.contains(f.field)) continue;
-        if (!ReadFloat(j[f.field], *f.target)) return why = std::string("\"") + f.field + "\" must be a number", false;
+        if (!JsonText::ReadFloat(j[f.field], *f.target)) return why = std::string("\"") + f.field + "\" must be a number", false;
     }
     struct BoolField {
         const char* field;
@@ -120,7 +111,7 @@ InputConfig InputConfig::Parse(const std::string& text, std::vector<std::string>
     if (!ReadName(root, "controllerMappings", config.controllerMappings)) errors.push_back("\"controllerMappings\" must be a file name");
     if (root.contains("tiltDeadZone")) {
         float dz = 0;
-        if (!ReadFloat(root["tiltDeadZone"], dz) || dz < 0 || dz > 0.5f)
+        if (!JsonText::ReadFloat(root["tiltDeadZone"], dz) || dz < 0 || dz > 0.5f)
             errors.push_back("\"tiltDeadZone\" must be a number of g from 0 to 0.5; keeping " + std::to_string(config.tiltDeadZone));
         else config.tiltDeadZone = dz;
     }

@@ -17,19 +17,10 @@ using Json = nlohmann::json;
 
 constexpr int64_t kScriptTouchBase = int64_t(1) << 48;  // apart from device finger ids
 
-// A number within the float range; false for anything else (1e300 would become infinity).
-bool ReadFloat(const Json& j, float& out) {
-    if (!j.is_number()) return false;
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
-    out = float(d);
-    return true;
-}
-
 bool ReadVector(const Json& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
-        if (!ReadFloat(j[i], out[i])) return false;
+        if (!JsonText::ReadFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -58,7 +49,7 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
         e.name = j["axis"].get<std::string>();
         if (!j.contains("value")) return why = "missing \"value\" (a number, or null to release)", false;
         float v = 0;
-        if (ReadFloat(j["value"], v)) e.value = v;
+        if (JsonText::ReadFloat(j["value"], v)) e.value = v;
         else if (!j["value"].is_null()) return why = "\"value\" must be a number or null", false;
         return true;
     }
@@ -97,7 +88,7 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
     if (j.contains("scroll")) {
         e.kind = Kind::Scroll;
         float v = 0;
-        if (!ReadFloat(j["scroll"], v)) return why = "\"scroll\" must be a number of wheel steps", false;
+        if (!JsonText::ReadFloat(j["scroll"], v)) return why = "\"scroll\" must be a number of wheel steps", false;
         e.value = v;
         return true;
     }
@@ -109,7 +100,7 @@ bool ParseEvent(const Json& j, InputScript::Event& e, std::string& why) {
         if (it == std::end(names)) return why = "unknown \"padAxis\" " + j["padAxis"].dump(), false;
         e.padAxis = PadAxis(it - std::begin(names));
         float v = 0;
-        if (!j.contains("value") || !ReadFloat(j["value"], v)) return why = "missing \"value\"", false;
+        if (!j.contains("value") || !JsonText::ReadFloat(j["value"], v)) return why = "missing \"value\"", false;
         e.value = v;
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/render/FontAtlas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLayout.h"
 
 namespace rl {
 
@@ -12,12 +13,6 @@ namespace {
 
 constexpr int kMinBakeSize = 6;
 constexpr int kMaxBakeSize = 128;  // larger text scales the 128 px bake up
-
-size_t NextCharEnd(const std::string& s, size_t i) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return i;
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ void Text::Populate(UiGeometry& out) const {
         x = std::round(x);
         float baseline = std::round(top - layout.ascent * scale - layout.lineHeight * scale * float(li));
         for (size_t i = 0; i < line.text.size();) {
-            size_t e = NextCharEnd(line.text, i);
+            size_t e = TextLayout::NextCharEnd(line.text, i);
             std::string ch = line.text.substr(i, e - i);
             quads.clear();
             float advance = ref->Layout(ch, quads) * advanceScale;

@@ -10,12 +10,6 @@ namespace {
 
 constexpr float kSlack = 0.01f;  // canvas units of rounding allowed when testing a fit
 
-size_t NextCharEnd(const std::string& s, size_t i) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return i;
-}
-
 struct Breaker {
     float fontSize;
     float maxWidth;
@@ -30,7 +24,7 @@ struct Breaker {
     std::string SplitLongWord(const std::string& word) {
         std::string piece;
         for (size_t i = 0; i < word.size();) {
-            size_t e = NextCharEnd(word, i);
+            size_t e = TextLayout::NextCharEnd(word, i);
             std::string next = piece + word.substr(i, e - i);
             if (!piece.empty() && TextLayout::Measure(next, fontSize) > maxWidth + kSlack) {
                 Push(piece);
@@ -117,6 +111,12 @@ int TextLayout::BestFit(const std::string& text, Vector2 box, bool wrap, float l
         else hi = mid - 1;
     }
     return lo;
+}
+
+size_t TextLayout::NextCharEnd(const std::string& s, size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
 }
 
 }  // namespace rl

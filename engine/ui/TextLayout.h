@@ -30,6 +30,8 @@ public:
     // Breaks text at spaces (and inside words longer than the box) when wrap is set, always at '\n'.
     static TextLayoutResult Layout(const std::string& text, float fontSize, Vector2 box, bool wrap, float lineSpacing = 1);
     static float Measure(const std::string& text, float fontSize);
+    // The byte just past the UTF-8 character that starts at byte i.
+    static size_t NextCharEnd(const std::string& s, size_t i);
     // The largest whole size in [minSize, maxSize] at which the text fits (minSize when none does).
     static int BestFit(const std::string& text, Vector2 box, bool wrap, float lineSpacing, int minSize, int maxSize);
     // The reference bake; nullptr (logged once by the font loader) without the font file.

@@ -14,11 +14,9 @@ namespace Pelotan {
 
 namespace {
 
-rl::Prefs& Store() { return rl::Prefs::Instance(); }
-
 // A stored percentage inside its range, or 100 with one line saying why.
 int StoredPercent(const char* key, int lo, int hi) {
-    rl::Prefs& prefs = Store();
+    rl::Prefs& prefs = rl::Prefs::Instance();
     if (!prefs.HasKey(key)) return 100;
     // A value of the wrong kind reads as INT_MIN; the store has said so already.
     const int v = prefs.GetInt(key, INT_MIN);
@@ -30,7 +28,7 @@ int StoredPercent(const char* key, int lo, int hi) {
 // The stored render scale (a fraction, as the renderer takes it); the renderer's default when none is
 // stored, or 1 with one line saying why when the stored one is odd.
 float StoredRenderScale() {
-    rl::Prefs& prefs = Store();
+    rl::Prefs& prefs = rl::Prefs::Instance();
     if (!prefs.HasKey("RenderScale")) return rl::QualitySettings::DefaultRenderScale();
     const float v = prefs.GetFloat("RenderScale", NAN);
     if (v >= rl::QualitySettings::kMinRenderScale && v <= 1) return v;
@@ -46,7 +44,7 @@ void DisplaySettings::ApplyStored() {
     rl::Canvas::SetUserScale(float(StoredPercent("UiScale", kUiScaleMin, kUiScaleMax)) / 100.0f);
 }
 
-bool DisplaySettings::StoredFullscreen() { return Store().GetString("Fullscreen") == "True"; }
+bool DisplaySettings::StoredFullscreen() { return rl::Prefs::Instance().GetString("Fullscreen") == "True"; }
 
 bool DisplaySettings::Fullscreen() {
     if (rl::Window* w = rl::Window::Current()) return w->Fullscreen();
@@ -54,7 +52,7 @@ bool DisplaySettings::Fullscreen() {
 }
 
 void DisplaySettings::SetFullscreen(bool on) {
-    Store().SetString("Fullscreen", on ? "True" : "False");
+    rl::Prefs::Instance().SetString("Fullscreen", on ? "True" : "False");
     if (rl::Window* w = rl::Window::Current(); w && w->Fullscreen() != on) w->SetFullscreen(on);
 }
 
@@ -63,7 +61,7 @@ int DisplaySettings::RenderScalePercent() { return int(std::lround(rl::QualitySe
 void DisplaySettings::SetRenderScale(int percent) {
     percent = std::clamp(percent, kRenderScaleMin, kRenderScaleMax);
     const float scale = float(percent) / 100.0f;
-    Store().SetFloat("RenderScale", scale);
+    rl::Prefs::Instance().SetFloat("RenderScale", scale);
     rl::QualitySettings::SetRenderScale(scale);
 }
 
@@ -71,7 +69,7 @@ int DisplaySettings::UiScalePercent() { return int(std::lround(rl::Canvas::UserS
 
 void DisplaySettings::SetUiScale(int percent) {
     percent = std::clamp(percent, kUiScaleMin, kUiScaleMax);
-    Store().SetInt("UiScale", percent);
+    rl::Prefs::Instance().SetInt("UiScale", percent);
     rl::Canvas::SetUserScale(float(percent) / 100.0f);
 }
 

@@ -27,8 +27,6 @@ MenuManager* MenuManager::instance = nullptr;
 
 namespace {
 
-rl::Prefs& Store() { return rl::Prefs::Instance(); }
-
 template <class T>
 void Show(const rl::Ref<T>& widget, bool on) {
     if (T* w = widget.Get()) w->Object().SetActive(on);
@@ -135,7 +133,7 @@ void MenuManager::OnDestroyed() {
 
 void MenuManager::LoadValues() {
     PlayerData::LoadCurrency();
-    rl::Prefs& prefs = Store();
+    rl::Prefs& prefs = rl::Prefs::Instance();
     if (prefs.HasKey("SelectedVehicle")) {
         int stored = prefs.GetInt("SelectedVehicle", INT_MIN);
         if (stored >= 0 && size_t(stored) < menuVehicles.size()) vehicleIndex = stored;
@@ -265,7 +263,7 @@ void MenuManager::Back() {
         case State::VehicleSelect: {
             state = State::Main;
             prevVehicleIndex = vehicleIndex;
-            int stored = Store().GetInt("SelectedVehicle", 0);
+            int stored = rl::Prefs::Instance().GetInt("SelectedVehicle", 0);
             vehicleIndex = stored >= 0 && size_t(stored) < menuVehicles.size() ? stored : 0;
             CycleVehicles();
             break;
@@ -317,7 +315,7 @@ void MenuManager::PreviousArrow() {
 }
 
 void MenuManager::ChooseVehicle() {
-    Store().SetInt("SelectedVehicle", vehicleIndex);
+    rl::Prefs::Instance().SetInt("SelectedVehicle", vehicleIndex);
     Back();
 }
 
@@ -400,7 +398,7 @@ void MenuManager::UpdateUI() {
             Show(raceButton, t->unlocked);
             Show(buyTrackButton, !t->unlocked);
             const std::string key = "BestTime" + t->sceneName;
-            SetText(bestTime, Store().HasKey(key) ? Store().GetString(key) : "--:--:--");
+            SetText(bestTime, rl::Prefs::Instance().HasKey(key) ? rl::Prefs::Instance().GetString(key) : "--:--:--");
             SetText(menuState, "TRACK SELECT");
             break;
         }
@@ -488,7 +486,7 @@ void MenuManager::Play() {
     }
     state = State::Loading;
     UpdateUI();
-    rl::Prefs& prefs = Store();
+    rl::Prefs& prefs = rl::Prefs::Instance();
     if (MenuVehicle* v = ShownVehicle()) prefs.SetString("PlayerVehicle", v->resourceName);
     prefs.SetString("RaceType", rl::EnumToString(t->raceType));
     prefs.SetString("AiDifficulty", rl::EnumToString(t->aiDifficulty));
@@ -523,7 +521,7 @@ rl::Routine MenuManager::LoadScene(std::string sceneName) {
 
 void MenuManager::SetGraphicsQuality(int level) {
     rl::QualitySettings::SetLevel(level, applyExpensiveGraphicChanges);
-    Store().SetInt("GraphicLevel", level);
+    rl::Prefs::Instance().SetInt("GraphicLevel", level);
 }
 
 void MenuManager::GetGrahicLevelFromDropdown() {
@@ -533,29 +531,29 @@ void MenuManager::GetGrahicLevelFromDropdown() {
 void MenuManager::SetMasterVolFromSlider() {
     rl::Slider* s = masterVolume.Get();
     if (!s) return;
-    Store().SetFloat("MasterVolume", s->value);
+    rl::Prefs::Instance().SetFloat("MasterVolume", s->value);
     if (SoundManager::instance) SoundManager::instance->SetVolume();
 }
 
 void MenuManager::SetPlayerNameFromInputField() {
-    if (rl::InputField* f = playerName.Get()) Store().SetString("PlayerName", f->text);
+    if (rl::InputField* f = playerName.Get()) rl::Prefs::Instance().SetString("PlayerName", f->text);
 }
 
 void MenuManager::ToggleTouchControl(bool) {
     if (rl::Toggle* t = mobileTouchSteer.Get()) t->SetIsOnWithoutNotify(true);
     if (rl::Toggle* t = mobileTiltSteer.Get()) t->SetIsOnWithoutNotify(false);
-    Store().SetString("MobileControlType", "Touch");
+    rl::Prefs::Instance().SetString("MobileControlType", "Touch");
 }
 
 void MenuManager::ToggleTiltControl(bool) {
     if (rl::Toggle* t = mobileTiltSteer.Get()) t->SetIsOnWithoutNotify(true);
     if (rl::Toggle* t = mobileTouchSteer.Get()) t->SetIsOnWithoutNotify(false);
-    Store().SetString("MobileControlType", "Tilt");
+    rl::Prefs::Instance().SetString("MobileControlType", "Tilt");
 }
 
 namespace {
 void StoreToggle(const rl::Ref<rl::Toggle>& t, const char* key) {
-    if (rl::Toggle* w = t.Get()) Store().SetString(key, w->isOn ? "True" : "False");
+    if (rl::Toggle* w = t.Get()) rl::Prefs::Instance().SetString(key, w->isOn ? "True" : "False");
 }
 }  // namespace
 

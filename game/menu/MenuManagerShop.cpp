@@ -12,8 +12,6 @@ namespace Pelotan {
 
 namespace {
 
-rl::Prefs& Store() { return rl::Prefs::Instance(); }
-
 std::string ConfigError(bool rim, int position) {
     return rl::Str("You haven't properly configured ", rim ? "rim" : "color",
                    " customizations for this vehicle! Ensure you have assigned a material for your vehicle and the index [",
@@ -82,7 +80,7 @@ void MenuManager::AcceptPrompt() {
     }
     bool leave = false;
     // The price and what it buys go to the store in one transaction: both or neither.
-    bool stored = Store().WriteAtomically([&] {
+    bool stored = rl::Prefs::Instance().WriteAtomically([&] {
         if (state == State::VehicleSelect) {
             if (MenuVehicle* v = ShownVehicle()) {
                 PlayerData::DeductCurrency(v->price);
@@ -105,8 +103,8 @@ void MenuManager::AcceptPrompt() {
     if (!stored) {
         // The store kept nothing of it; the menu follows what is stored.
         PlayerData::LoadCurrency();
-        for (MenuVehicle& v : menuVehicles) v.unlocked = Store().GetInt(v.name) == 1;
-        for (MenuTrack& t : menuTracks) t.unlocked = Store().GetInt(t.name) == 1;
+        for (MenuVehicle& v : menuVehicles) v.unlocked = rl::Prefs::Instance().GetInt(v.name) == 1;
+        for (MenuTrack& t : menuTracks) t.unlocked = rl::Prefs::Instance().GetInt(t.name) == 1;
         rl::Log::Error("The purchase could not be stored and was undone");
     }
     if (leave) {
@@ -164,7 +162,7 @@ void MenuManager::RefreshCustomize() {
 }
 
 void MenuManager::ApplyCustomizationChanges() {
-    Store().WriteAtomically([&] {
+    rl::Prefs::Instance().WriteAtomically([&] {
         if (selectedColorID >= 0) ApplyColorCustomization(selectedColorID, vehicleIndex);
         if (selectedRimID >= 0) ApplyRimCustomization(selectedRimID, vehicleIndex);
     });
@@ -195,8 +193,8 @@ void MenuManager::ApplyCustomization(bool rim, int position, int bike) {
         MenuVehicle& v = menuVehicles[size_t(bike)];
         item.unlocked = true;
         const std::string key = OwnershipKey(rim, item.ID, v.name);
-        if (!Store().HasKey(key)) Store().SetInt(key, 1);
-        Store().SetInt((rim ? "CurrentRim" : "CurrentBodyColor") + v.name, position);
+        if (!rl::Prefs::Instance().HasKey(key)) rl::Prefs::Instance().SetInt(key, 1);
+        rl::Prefs::Instance().SetInt((rim ? "CurrentRim" : "CurrentBodyColor") + v.name, position);
         rl::SceneObject* model = v.vehicle.Get();
         const std::string& material = rim ? v.VehicleRims : v.vehicleBody;
         if (size_t(bike) >= item.visualUpgrade.size() || !model ||
@@ -211,26 +209,26 @@ void MenuManager::ApplyCustomization(bool rim, int position, int bike) {
 void MenuManager::LoadCustomizations() {
     for (size_t b = 0; b < menuVehicles.size(); ++b) {
         const std::string& name = menuVehicles[b].name;
-        if (Store().HasKey("CurrentBodyColor" + name)) ApplyColorCustomization(Store().GetInt("CurrentBodyColor" + name), int(b));
-        if (Store().HasKey("CurrentRim" + name)) ApplyRimCustomization(Store().GetInt("CurrentRim" + name), int(b));
+        if (rl::Prefs::Instance().HasKey("CurrentBodyColor" + name)) ApplyColorCustomization(rl::Prefs::Instance().GetInt("CurrentBodyColor" + name), int(b));
+        if (rl::Prefs::Instance().HasKey("CurrentRim" + name)) ApplyRimCustomization(rl::Prefs::Instance().GetInt("CurrentRim" + name), int(b));
     }
 }
 
 void MenuManager::CheckForUnlockedCustomizations() {
     MenuVehicle* v = ShownVehicle();
     if (!v) return;
-    for (VisualUpgrade& c : bodyColors) c.unlocked = Store().GetInt(OwnershipKey(false, c.ID, v->name)) == 1;
-    for (VisualUpgrade& r : rims) r.unlocked = Store().GetInt(OwnershipKey(true, r.ID, v->name)) == 1;
+    for (VisualUpgrade& c : bodyColors) c.unlocked = rl::Prefs::Instance().GetInt(OwnershipKey(false, c.ID, v->name)) == 1;
+    for (VisualUpgrade& r : rims) r.unlocked = rl::Prefs::Instance().GetInt(OwnershipKey(true, r.ID, v->name)) == 1;
 }
 
 void MenuManager::CheckForUnlockedVehiclesAndTracks() {
     for (MenuVehicle& v : menuVehicles) {
         if (v.unlocked) PlayerData::Unlock(v.name);
-        v.unlocked = Store().GetInt(v.name) == 1;
+        v.unlocked = rl::Prefs::Instance().GetInt(v.name) == 1;
     }
     for (MenuTrack& t : menuTracks) {
         if (t.unlocked) PlayerData::Unlock(t.name);
-        t.unlocked = Store().GetInt(t.name) == 1;
+        t.unlocked = rl::Prefs::Instance().GetInt(t.name) == 1;
     }
 }
 

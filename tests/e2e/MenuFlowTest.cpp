@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/WindowedGame.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbChild.h"
 
@@ -11,12 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-int RunGame(const std::string& args) {
-    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 280 xvfb-run -a -s '-screen 0 1280x720x24' ") + RL_REDLINE_BIN +
-                      " " + args + " --quality Low --log-level error > /dev/null 2>&1";
-    return std::system(cmd.c_str());
-}
 
 // A click at a point of the 1280 x 720 window (pointer positions count from the bottom left).
 void Click(Json& events, double& t, float x, float y) {
@@ -60,7 +55,7 @@ TEST(MenuFlow, BuyABikeChooseARaceAndLandInIt) {
         std::ofstream script(dir / "menu.json");
         script << Json{{"events", events}}.dump();
     }
-    ASSERT_EQ(RunGame("--seed 5 --data-dir " + dir.string() + " --input-script " + (dir / "menu.json").string() +
+    ASSERT_EQ(rl::test::RunWindowedGame("--seed 5 --data-dir " + dir.string() + " --input-script " + (dir / "menu.json").string() +
                       " --autopilot --until-finish --fast-forward --results " + (dir / "results.json").string()),
               0);
     std::ifstream in(dir / "results.json");

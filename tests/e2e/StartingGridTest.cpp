@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunGame(const std::string& args) {
+int RunHeadlessGame(const std::string& args) {
     const std::string cmd = std::string(RL_REDLINE_BIN) + " " + args + " > /dev/null 2>&1";
     const int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -40,8 +40,8 @@ TEST(StartingGrid, HoldsTheRaceUntilStartIsChosen) {
         std::ofstream script(dir / "start.json");
         script << R"({"events": [{"time": 1.0, "key": "Return", "down": true}, {"time": 1.1, "key": "Return", "down": false}]})";
     }
-    ASSERT_EQ(RunGame(common + (dir / "a").string() + " --results " + (dir / "waiting.json").string()), 0);
-    ASSERT_EQ(RunGame(common + (dir / "b").string() + " --input-script " + (dir / "start.json").string() + " --results " +
+    ASSERT_EQ(RunHeadlessGame(common + (dir / "a").string() + " --results " + (dir / "waiting.json").string()), 0);
+    ASSERT_EQ(RunHeadlessGame(common + (dir / "b").string() + " --input-script " + (dir / "start.json").string() + " --results " +
                       (dir / "started.json").string()),
               0);
     EXPECT_LT(PlayerCompletion(dir / "waiting.json"), 0) << "nobody chose start: still on the grid, behind the line";

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/ImageFile.h"
+#include "tests/e2e/WindowedGame.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbChild.h"
 
@@ -37,15 +38,6 @@ struct Shot {
     }
 };
 
-int RunGame(const std::string& args) {
-    // Under the leak checker the window system's libraries (dbus, Mesa) report their own leaks at exit;
-    // they are not the game's, so the child runs without leak detection.
-    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 280 xvfb-run -a -s '-screen 0 1280x720x24' ") +
-                      RL_REDLINE_BIN + " " + args +
-                      " --quality Low --log-level error > /dev/null 2>&1";
-    return std::system(cmd.c_str());
-}
-
 }  // namespace
 
 // The windowed game: the countdown over the grid, then scripted keys ride the player's bike off the
@@ -57,7 +49,7 @@ TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
     const fs::path& dir = temp.path;
     std::string common = "--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " + dir.string();
 
-    ASSERT_EQ(RunGame(common + " --seconds 4.4 --screenshot " + (dir / "countdown.png").string()), 0);
+    ASSERT_EQ(rl::test::RunWindowedGame(common + " --seconds 4.4 --screenshot " + (dir / "countdown.png").string()), 0);
     Shot countdown;
     countdown.rgba = rl::ImageFile::Read((dir / "countdown.png").string(), countdown.w, countdown.h);
     ASSERT_EQ(countdown.w, 1280);
@@ -70,7 +62,7 @@ TEST(WindowedRace, CountdownThenScriptedKeysRideOffTheGrid) {
         std::ofstream script(dir / "ride.json");
         script << R"({"events": [{"time": 7.5, "key": "UpArrow", "down": true}]})";
     }
-    ASSERT_EQ(RunGame(common + " --seconds 16 --input-script " + (dir / "ride.json").string() + " --screenshot " +
+    ASSERT_EQ(rl::test::RunWindowedGame(common + " --seconds 16 --input-script " + (dir / "ride.json").string() + " --screenshot " +
                       (dir / "racing.png").string() + " --results " + (dir / "results.json").string()),
               0);
     Shot racing;
@@ -95,7 +87,7 @@ TEST(WindowedRace, ResultsPanelAfterTheFinishAndRestart) {
     if (!rl::test::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     rl::test::TempDir temp("rl-windowed-results");
     const fs::path& dir = temp.path;
-    ASSERT_EQ(RunGame("--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " + dir.string() +
+    ASSERT_EQ(rl::test::RunWindowedGame("--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " + dir.string() +
                       " --autopilot --until-finish --fast-forward --after-finish 3.5 --screenshot " +
                       (dir / "results.png").string() + " --results " + (dir / "results.json").string()),
               0);
@@ -127,7 +119,7 @@ TEST(WindowedRace, ResultsPanelAfterTheFinishAndRestart) {
                                    {{"time", shown + 0.5}, {"key", "Mouse0"}, {"down", true}},
                                    {{"time", shown + 0.6}, {"key", "Mouse0"}, {"down", false}}}}};
     }
-    ASSERT_EQ(RunGame("--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " +
+    ASSERT_EQ(rl::test::RunWindowedGame("--scene HarbourCoast --opponents 2 --laps 1 --vehicle Falcon600 --seed 5 --data-dir " +
                       (dir / "again").string() +
                       " --autopilot --until-finish --fast-forward --after-finish 6 --input-script " +
                       (dir / "restart.json").string() + " --results " + (dir / "restarted.json").string()),

@@ -34,7 +34,7 @@ public:
     }
 };
 
-const char* kSet = R"({
+const char* kBendAndTurnSet = R"({
   "parameters": {"bend": 0},
   "poses": {"straight": {}, "bent": {"LeftLowerArm": [-90, 0, 0]},
             "a": {"Head": [0, 0, 0]}, "b": {"Head": [0, 90, 0]}},
@@ -65,7 +65,7 @@ struct Rig {
         bone("LeftHand", "LeftLowerArm", {0, -0.25f, 0});
         animator = root->AddComponent<Animator>();
         std::string error;
-        animator->SetAnimationSet(AnimationSet::Parse(Json::parse(kSet), error));
+        animator->SetAnimationSet(AnimationSet::Parse(Json::parse(kBendAndTurnSet), error));
         pinner = root->AddComponent<Pinner>();
         pinner->pin = false;
     }

@@ -16,10 +16,10 @@
 
 using namespace Pelotan;
 using Pelotan::test::InputRig;
+using Pelotan::test::kFullGas;
 
 namespace {
 
-constexpr float kFullGas = 1 / 1.112f;
 
 // The race's input path as a track scene has it: the input manager (which reads the stored
 // bindings when it is created) and the player's control on a hub.

@@ -6,8 +6,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Resources.h"
+#include "game/vehicle/controlHub.h"
 
 namespace Pelotan::test {
+
+// A full throttle as the hub sees it.
+inline constexpr float kFullGas = 1 / kPedalScale;
 
 // The game's input service on a world, with the game's own axis configuration and an optional
 // timed script. Frame() feeds the input the way the app's loop does.
@@ -20,6 +24,8 @@ struct InputRig {
         input->LoadConfigFile((rl::Resources::AssetsRoot() / "Input" / "InputConfig.json").string());
         if (!script.empty()) world.AddService(std::make_unique<rl::InputScript>(rl::InputScript::Parse(script)));
     }
+    // A timed script of these events (the items of its JSON list).
+    static std::string Script(const std::string& events) { return R"({"events": [)" + events + "]}"; }
     void Frame(double dt = 1.0 / 60.0) {
         input->BeginFrame(float(dt));
         world.Frame(dt);

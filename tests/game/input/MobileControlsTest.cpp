@@ -26,8 +26,6 @@ using rl::SceneObject;
 
 namespace {
 
-std::string Script(const std::string& events) { return R"({"events": [)" + events + "]}"; }
-
 // A finger put on a named on-screen control at `from` and lifted at `to`.
 std::string Hold(int finger, const std::string& widget, double from, double to) {
     return "{\"time\":" + std::to_string(from) + ",\"touch\":" + std::to_string(finger) + ",\"phase\":\"Began\",\"on\":\"" + widget +
@@ -105,8 +103,8 @@ TEST(TouchControls, EachControlDrivesTheHubAsItsKeyDoes) {
             out.released = Read(*r.hub);
             return out;
         };
-        const Ride t = ride(Script(Hold(0, row.widget, 0.1, 1.2)), InputTypes::Mobile);
-        const Ride k = ride(Script(std::string("{\"time\":0.1,\"key\":\"") + row.key + "\",\"down\":true},{\"time\":1.2,\"key\":\"" +
+        const Ride t = ride(InputRig::Script(Hold(0, row.widget, 0.1, 1.2)), InputTypes::Mobile);
+        const Ride k = ride(InputRig::Script(std::string("{\"time\":0.1,\"key\":\"") + row.key + "\",\"down\":true},{\"time\":1.2,\"key\":\"" +
                                    row.key + "\",\"down\":false}"),
                             InputTypes::Desktop);
         EXPECT_TRUE(t.touchShown);
@@ -130,7 +128,7 @@ TEST(TouchControls, EachControlDrivesTheHubAsItsKeyDoes) {
 TEST(TouchControls, TwoFingersAtOnce) {
     rl::test::PrefsSandbox store;
     store.prefs().SetString("MobileControlType", "Touch");
-    TouchRig r(Script(Hold(0, "SteerLeft", 0.1, 1.5) + "," + Hold(1, "Accelerate", 0.2, 3)), InputTypes::Mobile);
+    TouchRig r(InputRig::Script(Hold(0, "SteerLeft", 0.1, 1.5) + "," + Hold(1, "Accelerate", 0.2, 3)), InputTypes::Mobile);
     r.rig->Frames(72);  // 1.2 s
     EXPECT_FLOAT_EQ(r.hub->Horizontal, -1);
     EXPECT_FLOAT_EQ(r.hub->gas, 1 / kPedalScale);
@@ -163,7 +161,7 @@ TEST(TouchControls, TheStoredLayoutPicksThePanel) {
         rl::test::LogCapture log;
         rl::test::PrefsSandbox store;
         if (row.stored) store.prefs().SetString("MobileControlType", *row.stored);
-        TouchRig r(row.tiltSource ? Script(R"({"time":5,"acceleration":[0,-1,0]})") : "", InputTypes::Automatic);
+        TouchRig r(row.tiltSource ? InputRig::Script(R"({"time":5,"acceleration":[0,-1,0]})") : "", InputTypes::Automatic);
         r.rig->Frames(3);
         EXPECT_EQ(store.prefs().GetString("MobileControlType"), row.storedAfter);
         EXPECT_EQ(r.Shown("TouchPanel"), row.touchShown);
@@ -187,7 +185,7 @@ TEST(TiltControls, SidewaysTiltSteersOutsideTheDeadZone) {
             SCOPED_TRACE(testing::Message() << hz << " fps, tilt " << row.x << " g");
             rl::test::PrefsSandbox store;
             store.prefs().SetString("MobileControlType", "Tilt");
-            TouchRig r(Script("{\"time\":0,\"acceleration\":[" + std::to_string(row.x) + ",-0.9,-0.3]}," + Hold(0, "Accelerate", 0.05, 5)),
+            TouchRig r(InputRig::Script("{\"time\":0,\"acceleration\":[" + std::to_string(row.x) + ",-0.9,-0.3]}," + Hold(0, "Accelerate", 0.05, 5)),
                        InputTypes::Mobile);
             r.rig->Frames(int(hz), 1 / hz);
             EXPECT_TRUE(r.Shown("TiltPanel"));

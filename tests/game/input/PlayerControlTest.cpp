@@ -19,11 +19,11 @@
 
 using namespace Pelotan;
 using Pelotan::test::InputRig;
+using Pelotan::test::kFullGas;
 using rl::SceneObject;
 
 namespace {
 
-constexpr float kFullGas = 1 / 1.112f;
 
 // A bike hub with the player's control and the scene's input manager; nothing else moves it.
 struct PlayerRig {
@@ -52,8 +52,6 @@ struct PlayerRig {
         return b;
     }
 };
-
-std::string Script(const std::string& events) { return R"({"events": [)" + events + "]}"; }
 
 }  // namespace
 
@@ -119,7 +117,7 @@ TEST(PlayerControlMapping, InputsReachTheHubAsTheBikeExpects) {
     for (auto& row : table) {
         rl::test::PrefsSandbox store;
         store.prefs().SetString("AutoAcceleration", row.autoAcceleration ? "True" : "False");
-        PlayerRig p(Script(row.events), row.type, row.device);
+        PlayerRig p(InputRig::Script(row.events), row.type, row.device);
         p.manager->autoDetectInputDevice = false;
         p.control->mobileSteerType = row.steer;
         if (row.touch == Touch::Accelerate) p.manager->mobileInput.accelerate = p.Button(ButtonAction::Accelerate, true);
@@ -145,7 +143,7 @@ TEST(PlayerControlMapping, WithoutAnInputManagerItLogsAndSwitchesItselfOff) {
     rl::RegisterEngineComponents();
     RegisterGameComponents();
     world.MakeCurrent();
-    InputRig rig(world, Script(R"({"time":0,"key":"UpArrow","down":true})"));
+    InputRig rig(world, InputRig::Script(R"({"time":0,"key":"UpArrow","down":true})"));
     SceneObject* bike = world.CreateObject("Bike");
     auto* hub = bike->AddComponent<controlHub>();
     auto* control = bike->AddComponent<PlayerControl>();
@@ -162,7 +160,7 @@ TEST(PlayerControlMapping, WithoutAnInputManagerItLogsAndSwitchesItselfOff) {
 TEST(InputDevices, PadTakesOverOnInputAndAStickOffCentreKeepsItSelected) {
     rl::test::LogCapture log;
     rl::test::PrefsSandbox store;
-    PlayerRig p(Script(R"({"time":0.1,"key":"JoystickButton0","down":true},
+    PlayerRig p(InputRig::Script(R"({"time":0.1,"key":"JoystickButton0","down":true},
                           {"time":0.3,"key":"JoystickButton0","down":false},
                           {"time":0.3,"padAxis":"LeftX","value":0.05},
                           {"time":0.5,"key":"Space","down":true},

@@ -22,8 +22,6 @@ using rl::Vector2;
 
 namespace {
 
-std::string Script(const std::string& events) { return R"({"events": [)" + events + "]}"; }
-
 // The "gameScenario" object with its hub, which both direct controls write.
 controlHub* Scenario(rl::World& world) { return world.CreateObject("gameScenario")->AddComponent<controlHub>(); }
 
@@ -36,7 +34,7 @@ TEST(ScenarioKeyboard, KeysWriteTheScenarioHub) {
     RegisterGameComponents();
     rl::World world;
     world.MakeCurrent();
-    InputRig rig(world, Script(R"({"time":0.06,"key":"F","down":true},{"time":0.06,"key":"C","down":true},
+    InputRig rig(world, InputRig::Script(R"({"time":0.06,"key":"F","down":true},{"time":0.06,"key":"C","down":true},
                                   {"time":0.06,"key":"X","down":true},{"time":0.06,"key":"RightShift","down":true},
                                   {"time":0.5,"key":"F","down":false},{"time":0.5,"key":"Alpha2","down":true},
                                   {"time":0.5,"key":"E","down":true},{"time":0.5,"key":"Q","down":true},
@@ -71,7 +69,7 @@ TEST(ScenarioKeyboard, ThrottleScaledBrakeUnscaledAndNoScenarioNoWrites) {
     for (const char* key : {"UpArrow", "DownArrow"}) {
         rl::World world;
         world.MakeCurrent();
-        InputRig rig(world, Script(std::string("{\"time\":0,\"key\":\"") + key + "\",\"down\":true}"));
+        InputRig rig(world, InputRig::Script(std::string("{\"time\":0,\"key\":\"") + key + "\",\"down\":true}"));
         controlHub* hub = Scenario(world);
         controlHub* other = world.CreateObject("Bike")->AddComponent<controlHub>();
         world.CreateObject("Keys")->AddComponent<keyboardControls>();
@@ -81,7 +79,7 @@ TEST(ScenarioKeyboard, ThrottleScaledBrakeUnscaledAndNoScenarioNoWrites) {
     }
     rl::World world;
     world.MakeCurrent();
-    InputRig rig(world, Script(R"({"time":0,"key":"UpArrow","down":true})"));
+    InputRig rig(world, InputRig::Script(R"({"time":0,"key":"UpArrow","down":true})"));
     controlHub* bike = world.CreateObject("Bike")->AddComponent<controlHub>();
     auto* keys = world.CreateObject("Keys")->AddComponent<keyboardControls>();
     rig.Frames(30);

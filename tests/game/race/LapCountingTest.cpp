@@ -6,11 +6,9 @@
 using namespace Pelotan;
 using Pelotan::test::RaceFixture;
 
-constexpr float kGrid = RaceFixture::kGrid;
-
 TEST(LapCounting, LeavingTheLineAtTheStartCountsNoLap) {
     RaceFixture f(RaceType::Circuit);
-    auto r = f.AddRacer("You", kGrid, true);
+    auto r = f.AddRacer("You", RaceFixture::kGrid, true);
     f.Ready();
     f.Run(0.5);
     f.Start();

@@ -11,15 +11,13 @@
 using namespace Pelotan;
 using Pelotan::test::RaceFixture;
 
-constexpr float kGrid = RaceFixture::kGrid;
-
 TEST(Checkpoints, ClockStartsAtTheBudgetEachCheckpointAddsOncePerLapAndZeroKnocksOut) {
     rl::test::LogCapture log;
     RaceFixture f(RaceType::Checkpoints, 3);
     f.AddCheckpoint(100, CheckpointType::TimeCheckpoint, 4);
     f.AddCheckpoint(200, CheckpointType::Speedtrap);  // not in play in this race type
-    auto r = f.AddRacer("You", kGrid, true);
-    auto rival = f.AddRacer("Rival", kGrid - 5);
+    auto r = f.AddRacer("You", RaceFixture::kGrid, true);
+    auto rival = f.AddRacer("Rival", RaceFixture::kGrid - 5);
     f.Ready();
     f.Run(0.1);
     EXPECT_EQ(r.stats->lapTimeCounter, 10);
@@ -76,7 +74,7 @@ TEST(DriftClock, TimedDriftFinishesWhenTheClockRunsOut) {
     RaceFixture f(RaceType::Drift, 3);
     f.race->timeLimit = true;
     f.race->driftTimeLimit = 2;
-    auto r = f.AddRacer("You", kGrid, true);
+    auto r = f.AddRacer("You", RaceFixture::kGrid, true);
     f.Ready();
     f.Run(0.1f);
     EXPECT_EQ(r.stats->lapTimeCounter, 2);
@@ -212,7 +210,7 @@ TEST_F(BestTime, CountDownRacesTimeTheLapsThemselves) {
 
 TEST(DriverHandOver, AIModeAndPlayerModeSwapTheDrivers) {
     RaceFixture f(RaceType::Circuit);
-    auto r = f.AddRacer("You", kGrid, true);
+    auto r = f.AddRacer("You", RaceFixture::kGrid, true);
     r.stats->AIMode();
     EXPECT_EQ(r.object->GetComponent<OpponentControl>(), nullptr) << "only a racer with player input hands over";
 
