@@ -17,6 +17,11 @@ namespace rl {
 namespace {
 constexpr float kSlipFloor = 1.0f;  // m/s: slips are measured against at least walking pace
 constexpr float kRadToDeg = 57.29577951308232f;
+// Bump stop: depth it lets pass unmoved, time over which it lifts a deeper wheel out, and the
+// fastest it lifts (so a deep sink does not throw the bike up).
+constexpr float kBumpSlop = 0.005f;     // m
+constexpr float kBumpRecovery = 0.1f;   // s
+constexpr float kBumpLiftMax = 1.0f;    // m/s
 
 float SignOf(float v) { return v >= 0 ? 1.0f : -1.0f; }
 
@@ -118,6 +123,13 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
     filter.ignore = s.body.get();
     RaycastHit ground;
     bool grounded = CastRay(scene, o, -u, travel + r, filter, ground);
+    if (!grounded && travel > 0 && !rb.isKinematic) {
+        // A hub already under the road (pressed through it in one step) finds nothing below it: look
+        // again from above the hub by the travel, so the bump stop lifts it back out. Only a surface
+        // facing the wheel's up counts (a hub pressed into a wall's side is not on the ground).
+        grounded = CastRay(scene, o + u * travel, -u, travel, filter, ground) && Vector3::Dot(ground.normal, u) > 0.5f;
+        if (grounded) ground.distance -= travel;
+    }
 
     if (!grounded) {
         ws.grounded = false;
@@ -142,6 +154,18 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
         const PushFrame push(rb);
         if (!rb.isKinematic) damperForce = SignOf(xdot) * std::min(std::fabs(damperForce), EffectiveMass(rb, push, at, u) * std::fabs(xdot) / dt);
         float load = std::max(0.0f, ms * g + k.spring * (x - k.targetPosition * travel) + damperForce);
+        // Bump stop: past full compression the suspension is solid, so the road reaching further into
+        // the tyre is met like a rigid contact. It stops the approach within the step (no bounce) and
+        // lifts a sunk wheel back out over a few steps. Within the travel it does nothing.
+        const float sink = r - ground.distance;
+        if (sink > 0 && !rb.isKinematic) {
+            Vector3 vAt = s.velocity + Vector3::Cross(s.angularVelocity, at - push.com);
+            if (Rigidbody* other = ground.rigidbody.Get(); other && other != &rb) vAt -= other->GetPointVelocity(at);
+            const float lift = std::min(std::max(0.0f, sink - kBumpSlop) / kBumpRecovery, kBumpLiftMax);
+            const float approach = Vector3::Dot(vAt, u);
+            const float mass = std::min(ms, EffectiveMass(rb, push, at, u));
+            load += mass * std::max(0.0f, lift - approach) / dt;
+        }
 
         Vector3 n = ground.normal;
         Vector3 fwd = (f0 - n * Vector3::Dot(f0, n)).Normalized();
