@@ -12,13 +12,13 @@ using Pelotan::test::BikeRig;
 
 namespace {
 
-constexpr float kRoad = -0.3f;  // the rig's ground height
+constexpr float kRigGround = -0.3f;  // the rig's ground height
 
 // A road of 2 m triangle cells with a gentle swell and camber (a track's mesh rather than one flat
 // pair of triangles), just above the rig's own ground.
-float RoadHeight(float x, float z) { return kRoad + 0.05f + 0.04f * std::sin(z * 0.35f) + 0.015f * x; }
+float LandingRoadHeight(float x, float z) { return kRigGround + 0.05f + 0.04f * std::sin(z * 0.35f) + 0.015f * x; }
 
-void AddTrackMesh(rl::World& world) {
+void AddLandingRoad(rl::World& world) {
     std::vector<rl::Vector3> v;
     std::vector<int> tri;
     const int nx = 5, nz = 160;
@@ -26,7 +26,7 @@ void AddTrackMesh(rl::World& world) {
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i <= nx; ++i) {
             const float x = -5 + float(i) * cell, z = -20 + float(j) * cell;
-            v.push_back({x, RoadHeight(x, z), z});
+            v.push_back({x, LandingRoadHeight(x, z), z});
         }
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {
@@ -44,8 +44,8 @@ struct Landing {
     float worstPitch = 0;       // deg, from a second after touch-down
 };
 
-Landing Drop(const char* bike, bool onMesh, float height, double frame) {
-    BikeRig rig(bike, true, onMesh ? AddTrackMesh : std::function<void(rl::World&)>{});
+Landing DropAtRaceSpeed(const char* bike, bool onMesh, float height, double frame) {
+    BikeRig rig(bike, true, onMesh ? AddLandingRoad : std::function<void(rl::World&)>{});
     rig.RunSeconds(1);
     // Launched nose-down at race speed: the front wheel meets the road first and hardest.
     rig.body->SetPosition(rig.body->Position() + rl::Vector3{0, height, 0});
@@ -62,7 +62,7 @@ Landing Drop(const char* bike, bool onMesh, float height, double frame) {
         bool both = true;
         for (rl::WheelCollider* w : wheels) {
             const rl::Vector3 hub = w->GetTransform().TransformPoint(w->center);
-            const float road = onMesh ? RoadHeight(hub.x, hub.z) : kRoad;
+            const float road = onMesh ? LandingRoadHeight(hub.x, hub.z) : kRigGround;
             r.lowestHub = std::min(r.lowestHub, hub.y - road);
             both = both && w->IsGrounded();
         }
@@ -88,7 +88,7 @@ TEST(HardLanding, ADroppedBikeLandsOnBothWheelsAndRidesOn) {
         for (bool onMesh : {false, true})
             for (float height : {0.5f, 1.2f, 2.0f})
                 for (double frame : {1 / 25.0, 1 / 60.0, 1 / 144.0}) {
-                    const Landing r = Drop(bike, onMesh, height, frame);
+                    const Landing r = DropAtRaceSpeed(bike, onMesh, height, frame);
                     const auto where = ::testing::Message() << bike << (onMesh ? " on the mesh" : " on the flat") << " from "
                                                             << height << " m at " << 1 / frame << " fps";
                     EXPECT_GT(r.lowestHub, 0.0f) << where;
