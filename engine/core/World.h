@@ -114,6 +114,14 @@ public:
             if (!c->destroyed_) return true;
         return false;
     }
+    // Every T, active or not (not yet destroyed), oldest first: for preparing what shows later.
+    template <class T>
+    std::vector<T*> AllOfType() const {
+        std::vector<T*> out;
+        for (const auto& [c, t] : MembersOf<T>())
+            if (!c->destroyed_) out.push_back(static_cast<T*>(t));
+        return out;
+    }
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
     SceneObject* FindByName(const std::string& name) const;

@@ -439,7 +439,7 @@ void GlRenderer::DrawCasters(const std::vector<const DrawItem*>& casters) {
     for (const DrawItem* d : casters) {
         p.SetMatrix("uModel", d->model);
         DrawnMesh(*d).DrawSubMesh(d->subMesh, d->chunk);
-        ++stats_.drawCalls;
+        Drew();
         ++stats_.shadowCastersRedrawn;
     }
 }
@@ -528,7 +528,7 @@ void GlRenderer::DrawSky(World& world, Camera& camera, const CameraView& view) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    ++stats_.drawCalls;
+    Drew();
 }
 
 void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vector<DrawItem>& items, bool transparent,
@@ -610,11 +610,21 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         p.SetMatrix("uNormalMatrix", d.model.Inverse().Transpose());
         Mesh& mesh = DrawnMesh(d);
         mesh.DrawSubMesh(d.subMesh, d.chunk);
-        ++stats_.drawCalls;
+        Drew();
         stats_.triangles += int(mesh.Range(d.subMesh, d.chunk).indexCount / 3);
         ++stats_.visibleRenderers;
     }
     glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Drew() {
+    ++stats_.drawCalls;
+    // A CPU rasteriser starts on what it was handed only at a flush: handing it the frame in parts
+    // lets its threads shade the first draws while this thread still sends the next ones.
+    if (software_ && ++sinceFlush_ >= kSoftwareFlushDraws) {
+        glFlush();
+        sinceFlush_ = 0;
+    }
 }
 
 Mesh& GlRenderer::DrawnMesh(const DrawItem& d) const {

@@ -81,9 +81,12 @@ private:
     void EnsureScreenTarget(int width, int height, int samples, float scale);
     void PresentScreenTarget(int width, int height);
     void DrawOverlays(int width, int height);
+    // Counts a draw call; on software GL hands the draws so far to the rasteriser every kSoftwareFlushDraws.
+    void Drew();
     // The mesh an item is drawn with: on software GL the coarse twin of a built-in round shape.
     Mesh& DrawnMesh(const DrawItem& d) const;
 
+    static constexpr int kSoftwareFlushDraws = 16;
     static constexpr int kSoftwareShadowResolution = 1024;
     static constexpr float kSoftwareShadowDistance = 80.0f;
     static constexpr uint64_t kStatsFrame = 100;
@@ -109,6 +112,7 @@ private:
     uint32_t shadowTexture_ = 0;  // what this camera's materials sample
     uint32_t skyVao_ = 0;
     uint64_t frame_ = 0;
+    int sinceFlush_ = 0;
     bool shadowValid_ = false;
     Matrix4x4 lightViewProj_;
     int boundWidth_ = 0, boundHeight_ = 0;

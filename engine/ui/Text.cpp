@@ -52,17 +52,44 @@ TextLayoutResult Text::ComputeLayout() const {
     return r;
 }
 
+std::shared_ptr<FontAtlas> Text::AtlasFor(float pixelSize) {
+    return FontAtlas::Default(float(std::clamp(int(std::lround(pixelSize)), kMinBakeSize, kMaxBakeSize)));
+}
+
+std::shared_ptr<FontAtlas> Text::PrepareFont() const {
+    // A text shown later (a countdown, a result) is often empty until then: its set size still tells the bake.
+    RectTransform* rt = Rect();
+    return rt ? AtlasFor(EffectiveFontSize() * rt->ScaleFactor()) : nullptr;
+}
+
 void Text::Populate(UiGeometry& out) const {
     RectTransform* rt = Rect();
     const FontAtlas* ref = TextLayout::Reference();
     if (!rt || !ref || text.empty()) return;
+    // Most texts of a screen stay as they are for many frames: their quads are laid out once.
+    const LaidOut::Key key{text, fontSize, alignment, horizontalOverflow, verticalOverflow, resizeTextForBestFit,
+                           resizeTextMinSize, resizeTextMaxSize, lineSpacing, rt->ScreenRect(), rt->ScaleFactor(), DrawColor()};
+    if (!laidOut_.valid || !(laidOut_.key == key)) {
+        laidOut_.geometry.Clear();
+        Lay(rt, ref, laidOut_.geometry);
+        laidOut_.key = key;
+        laidOut_.valid = true;
+    }
+    const UiGeometry& g = laidOut_.geometry;
+    if (g.vertices.empty()) return;
+    const auto base = uint32_t(out.vertices.size());
+    out.vertices.insert(out.vertices.end(), g.vertices.begin(), g.vertices.end());
+    for (uint32_t i : g.indices) out.indices.push_back(base + i);
+    out.texture = g.texture;
+}
+
+void Text::Lay(const RectTransform* rt, const FontAtlas* ref, UiGeometry& out) const {
     TextLayoutResult layout = ComputeLayout();
     if (layout.lines.empty()) return;
     float scale = rt->ScaleFactor();
     struct Rect r = rt->ScreenRect();
     float pixelSize = layout.fontSize * scale;
-    int bake = std::clamp(int(std::lround(pixelSize)), kMinBakeSize, kMaxBakeSize);
-    auto atlas = FontAtlas::Default(float(bake));
+    auto atlas = AtlasFor(pixelSize);
     if (!atlas) return;
     out.texture = atlas->Atlas();
     float glyphScale = pixelSize / atlas->PixelHeight();    // screen pixels per baked pixel

@@ -8,10 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/DynamicVertexBuffer.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 
 namespace rl {
@@ -80,8 +82,19 @@ bool UiRenderer::MakeGpuObjects() {
     return true;
 }
 
+void UiRenderer::PrepareFonts(const World& world) {
+    std::vector<Text*> texts = world.AllOfType<Text>();
+    if (texts.size() == preparedTexts_) return;
+    preparedTexts_ = texts.size();
+    for (const Text* t : texts)
+        if (std::shared_ptr<FontAtlas> atlas = t->PrepareFont(); atlas && atlas->Atlas()) atlas->Atlas()->GlId();  // uploaded too
+}
+
 void UiRenderer::Draw(const World& world, int width, int height) {
     drawCalls_ = 0;
+    // Glyphs of texts not shown yet are baked and uploaded when they appear in the world (with
+    // their screen), not in the frame they first show.
+    PrepareFonts(world);
     BuildMesh(world, mesh_);
     if (mesh_.Indices().empty() || width <= 0 || height <= 0 || !MakeGpuObjects()) return;
     buffer_->SetVertices(mesh_.Vertices().data(), mesh_.Vertices().size());

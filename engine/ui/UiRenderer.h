@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 
 #include "engine/ui/UiMesh.h"
@@ -32,12 +33,17 @@ public:
     int LastDrawCalls() const { return drawCalls_; }
     const UiMesh& LastMesh() const { return mesh_; }
 
+    // Bakes the glyphs every text of the world (shown or not) will be drawn with; again only when
+    // the number of texts changed.
+    void PrepareFonts(const World& world);
+
 private:
     bool MakeGpuObjects();
     std::unique_ptr<ShaderProgram> shader_;
     std::unique_ptr<DynamicVertexBuffer> buffer_;
     UiMesh mesh_;
     int drawCalls_ = 0;
+    size_t preparedTexts_ = 0;
     uint64_t overlayId_ = 0;
     bool gpuFailed_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/FontAtlas.h"
 #include "engine/ui/Image.h"
@@ -159,4 +160,72 @@ TEST(UiImage, MissingSpriteIsReportedOnceAndDrawnAsColour) {
     EXPECT_EQ(g.texture, nullptr);
     EXPECT_EQ(g.vertices.size(), 4u);
     EXPECT_EQ(log.Count("UI image \"Textures/no_such_logo.png\" could not be loaded; drawn as plain colour"), 1u);
+}
+
+// A text keeps its laid-out quads between frames; after any change it must draw what a new text
+// with the same settings draws.
+TEST(UiText, KeptQuadsFollowEveryChange) {
+    if (!TextLayout::Reference()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    test::UiWorld ui;
+    Text* kept = UiFactory::CreateText(*ui.canvas, "Lap", "Lap 1/3", 30, TextAnchor::UpperLeft, {300, 60});
+    auto drawn = [](const Text& t) {
+        UiGeometry g;
+        t.Build(g);
+        return g;
+    };
+    auto same = [](const UiGeometry& a, const UiGeometry& b) {
+        if (a.vertices.size() != b.vertices.size() || a.indices != b.indices || a.texture != b.texture) return false;
+        for (size_t i = 0; i < a.vertices.size(); ++i) {
+            const UiVertex &p = a.vertices[i], &q = b.vertices[i];
+            if (p.x != q.x || p.y != q.y || p.u != q.u || p.v != q.v || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) return false;
+        }
+        return true;
+    };
+    const UiGeometry first = drawn(*kept);
+    ASSERT_FALSE(first.vertices.empty());
+    EXPECT_TRUE(same(drawn(*kept), first));  // unchanged: the same quads again
+    const std::vector<std::pair<const char*, std::function<void(Text&)>>> changes = {
+        {"text", [](Text& t) { t.text = "Lap 2/3"; }},
+        {"colour", [](Text& t) { t.color = {1, 0.2f, 0.1f, 0.5f}; }},
+        {"tint", [](Text& t) { t.tint = {0.5f, 0.5f, 0.5f, 1}; }},
+        {"size", [](Text& t) { t.fontSize = 44; }},
+        {"alignment", [](Text& t) { t.alignment = TextAnchor::LowerRight; }},
+        {"moved", [](Text& t) { test::UiWorld::Place(t, {400, 300}, {300, 60}); }},
+        {"narrower, wrapping", [](Text& t) { test::UiWorld::Place(t, {400, 300}, {70, 200}); }},
+        {"best fit", [](Text& t) { t.resizeTextForBestFit = true, t.resizeTextMaxSize = 60; }},
+        {"line spacing", [](Text& t) { t.lineSpacing = 1.6f; }},
+        {"window size", [](Text&) { Screen::SetSize(1920, 1080); }},
+    };
+    for (size_t c = 0; c < changes.size(); ++c) {
+        SCOPED_TRACE(changes[c].first);
+        const UiGeometry before = drawn(*kept);
+        changes[c].second(*kept);
+        // A text never drawn before, with every change so far.
+        Text* twin = UiFactory::CreateText(*ui.canvas, "Twin", "Lap 1/3", 30, TextAnchor::UpperLeft, {300, 60});
+        for (size_t k = 0; k <= c; ++k) changes[k].second(*twin);
+        const UiGeometry after = drawn(*kept);
+        EXPECT_FALSE(same(after, before));
+        EXPECT_TRUE(same(after, drawn(*twin)));
+        ui.world.DestroyImmediate(&twin->Object());
+    }
+}
+
+// Glyphs are baked ahead for a text that is empty and hidden until later: the atlas prepared is
+// the one it is then drawn with, at small and large sizes (the largest bake is clamped).
+TEST(UiText, PreparedFontIsTheOneDrawnLater) {
+    if (!TextLayout::Reference()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    test::UiWorld ui;
+    for (int size : {18, 160}) {
+        SCOPED_TRACE(size);
+        Text* t = UiFactory::CreateText(*ui.canvas, "Countdown", "", size, TextAnchor::MiddleCenter, {600, 200});
+        t->Object().SetActive(false);
+        std::shared_ptr<FontAtlas> prepared = t->PrepareFont();
+        ASSERT_TRUE(prepared);
+        t->Object().SetActive(true);
+        t->text = "GO!";
+        UiGeometry g;
+        t->Build(g);
+        ASSERT_FALSE(g.vertices.empty());
+        EXPECT_EQ(g.texture, prepared->Atlas());
+    }
 }
