@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -71,6 +72,17 @@ void WindowLoop::LogSummary() const {
                   " frames over 33 ms; per frame ", double(phaseSums_.drawCalls) / n, " draw calls, ",
                   double(phaseSums_.shadowCasters) / n, " shadow casters of which ", double(phaseSums_.shadowCastersRedrawn) / n,
                   " drawn"));
+    // Which frames were the worst (counted from the first drawn one): a hitch at the same frame in
+    // every run is a first use of something, a run of slow frames is a costly view.
+    std::vector<size_t> order(settledMs_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t shown = std::min<size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + ptrdiff_t(shown), order.end(),
+                      [&](size_t a, size_t b) { return settledMs_[a] > settledMs_[b]; });
+    std::string worst;
+    for (size_t i = 0; i < shown; ++i)
+        worst += Str(i ? ", " : "", "frame ", frames_ - settledMs_.size() + order[i] + 1, " ", settledMs_[order[i]], " ms");
+    Log::Info(Str("Worst frames after the first second: ", worst));
     if (!renderer_.timePhases) return;
     const RenderStats& p = phaseSums_;
     double drawn = p.shadowMs + p.opaqueMs + p.transparentMs + p.overlayMs + p.upscaleMs + swapSums_;

@@ -86,7 +86,8 @@ private:
     // The mesh an item is drawn with: on software GL the coarse twin of a built-in round shape.
     Mesh& DrawnMesh(const DrawItem& d) const;
 
-    static constexpr int kSoftwareFlushDraws = 16;
+    // Fewer draws per part (16) measured slower than 64, none at all slowest.
+    static constexpr int kSoftwareFlushDraws = 64;
     static constexpr int kSoftwareShadowResolution = 1024;
     static constexpr float kSoftwareShadowDistance = 80.0f;
     static constexpr uint64_t kStatsFrame = 100;
