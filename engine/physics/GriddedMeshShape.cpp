@@ -49,7 +49,18 @@ GriddedMeshShape::GriddedMeshShape(const std::vector<Vector3>& v, const std::vec
 
 void GriddedMeshShape::setLocalScaling(const btVector3& scaling) {
     btBvhTriangleMeshShape::setLocalScaling(scaling);  // may rebuild the tree
+    boundsKnown_ = false;
     BuildGrid();
+}
+
+void GriddedMeshShape::BoundsAt(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const {
+    if (!boundsKnown_ || !(pose == boundsPose_)) {
+        getAabb(pose, boundsMin_, boundsMax_);
+        boundsPose_ = pose;
+        boundsKnown_ = true;
+    }
+    aabbMin = boundsMin_;
+    aabbMax = boundsMax_;
 }
 
 void GriddedMeshShape::BuildGrid() {

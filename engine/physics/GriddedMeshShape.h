@@ -34,6 +34,10 @@ public:
     // The triangles Bullet's ray walk of the tree visits for this local-space segment, in its order.
     void Raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to) const;
     void setLocalScaling(const btVector3& scaling) override;
+    void setMargin(btScalar margin) override {
+        btBvhTriangleMeshShape::setMargin(margin);
+        boundsKnown_ = false;
+    }
     // Whether processAllTriangles would report any triangle for this box (always true when the
     // grid could not be laid).
     bool AnyTriangleIn(const btVector3& aabbMin, const btVector3& aabbMax) const;
@@ -44,6 +48,10 @@ public:
     void ForEachLeafBox(const F& f) const {
         for (const Leaf& l : leaves_) f(tree_->unQuantize(l.qmin), tree_->unQuantize(l.qmax));
     }
+
+    // getAabb for this pose, remembered for the last pose asked (a still mesh is asked for the
+    // same one by every body near it, every step).
+    void BoundsAt(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const;
 
     // A number no other laying of any shape's leaves has had (a shape at a freed one's address
     // gets a new one): what was worked out from the leaves holds while it stays the same.
@@ -82,6 +90,9 @@ private:
     mutable std::vector<uint32_t> stamp_;  // per leaf: the last query that met it
     mutable uint32_t query_ = 0;
     uint64_t generation_ = 0;
+    mutable btTransform boundsPose_;
+    mutable btVector3 boundsMin_, boundsMax_;
+    mutable bool boundsKnown_ = false;
 };
 
 }  // namespace rl

@@ -124,7 +124,7 @@ bool NothingNearMesh(const btBroadphasePair& pair, const btCollisionObject* body
     const btTransform& bodyPose = body->getWorldTransform();
     const btTransform toMesh = mesh->getWorldTransform().inverse();
     btVector3 meshMin, meshMax;
-    meshShape->getAabb(mesh->getWorldTransform(), meshMin, meshMax);
+    grid->BoundsAt(mesh->getWorldTransform(), meshMin, meshMax);
     const btVector3 widen(meshShape->getMargin() + kWider, meshShape->getMargin() + kWider, meshShape->getMargin() + kWider);
     for (int i = 0; i < children; ++i)
         if (!ChildLayersMeet(meshShape, compound->getChildShape(i))) return false;
