@@ -71,6 +71,13 @@ bool GlRenderer::SmallBesideLightPools(const Bounds& b, const std::vector<Light*
     return b.extents.Magnitude() * 2 < kVertexLitPoolFraction * smallest;
 }
 
+bool GlRenderer::FaintBesideSun(const Light* sun, const std::vector<Light*>& lights) {
+    if (!sun || sun->intensity <= 0) return false;
+    for (const Light* l : lights)
+        if (l->intensity > kFaintLampFraction * sun->intensity) return false;
+    return true;
+}
+
 int GlRenderer::LightsForItem(const Bounds& b, const std::vector<Light*>& viewLights, int pixelSlots, std::vector<Light*>& out) {
     out.clear();
     const size_t slots = size_t(std::clamp(pixelSlots, 0, int(viewLights.size())));
@@ -566,9 +573,13 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         const int lit = reaching.empty() ? 0 : ShaderLibrary::kPointLights;
         // Where every pixel is shaded on the CPU, matte one-sided surfaces are lit per vertex; under
         // point or spot lights only when small beside the per-pixel lights' pools (a bike's part
-        // behind another's tail lamp), not a big triangle of road that a pool lies inside.
+        // behind another's tail lamp), not a big triangle of road that a pool lies inside, unless
+        // those lamps are faint beside the sun (tail lamps by day): their pools barely show there.
         bool vertexLit = software_ && !d.twoSided && d.material->GetFloat("_Glossiness") <= kVertexLitMaxGlossiness;
-        if (vertexLit && perPixel > 0) vertexLit = SmallBesideLightPools(bounds, {reaching.begin(), reaching.begin() + perPixel});
+        if (vertexLit && perPixel > 0) {
+            const std::vector<Light*> pixelLights(reaching.begin(), reaching.begin() + perPixel);
+            vertexLit = FaintBesideSun(view.sun, pixelLights) || SmallBesideLightPools(bounds, pixelLights);
+        }
         if (vertexLit) perPixel = 0;  // that program lights nothing per pixel: all of them per vertex
         ShaderProgram& p = shaders_->For(kind, lit | (shadowed ? ShaderLibrary::kShadows : 0) |
                                                    (vertexLit ? ShaderLibrary::kVertexLit : 0), perPixel);

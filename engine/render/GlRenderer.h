@@ -50,6 +50,9 @@ public:
     // The box spans less than kVertexLitPoolFraction of the smallest light's range: lighting it per
     // vertex keeps the light's pool.
     static bool SmallBesideLightPools(const Bounds& b, const std::vector<Light*>& lights);
+    // Every one of these lamps is at most kFaintLampFraction as bright as the sun (false without a
+    // sun): lit per vertex on matte ground, their pools are not missed.
+    static bool FaintBesideSun(const Light* sun, const std::vector<Light*>& lights);
     // The lights of viewLights that reach box b, at most kMaxItemLights: first those of the first
     // pixelSlots (lit per pixel), then the others (lit per vertex: street lamps over the road when
     // the headlights hold the per-pixel slots). Returns how many of out are lit per pixel.
@@ -102,6 +105,8 @@ private:
     // Glossier surfaces keep per-pixel highlights on software GL.
     static constexpr float kVertexLitMaxGlossiness = 0.5f;
     static constexpr float kVertexLitPoolFraction = 0.2f;
+    // Lamps at most this fraction of the sun's intensity (a tail lamp by day) are faint beside it.
+    static constexpr float kFaintLampFraction = 0.5f;
     // Squared-exponential fog's density x draw distance at least this: a quarter of a surface shows there.
     static constexpr float kFogLeftAtDrawDistance = 1.15f;
     bool software_ = false;

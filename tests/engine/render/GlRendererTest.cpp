@@ -100,3 +100,29 @@ TEST(ShaderLibrary, PixelLightsFitTheNextFixedCountUp) {
     for (auto [lights, slots] : cases) EXPECT_EQ(rl::ShaderLibrary::PixelLightSlots(lights), slots) << lights;
     EXPECT_EQ(rl::ShaderLibrary::PixelLightSlots(rl::GlRenderer::kMaxItemLights), rl::GlRenderer::kMaxItemLights);
 }
+
+// By day a tail lamp's pool on matte ground is lit per vertex; a lamp as bright as the sun, or any
+// lamp at night, keeps its pool per pixel.
+TEST(GlRenderer, OnlyLampsFaintBesideTheSunGoPerVertex) {
+    rl::World w;
+    auto light = [&](float intensity) {
+        auto* l = w.CreateObject("L")->AddComponent<rl::Light>();
+        l->intensity = intensity;
+        return l;
+    };
+    rl::Light* sun = light(1.15f);
+    rl::Light* moon = light(0.12f);
+    rl::Light* tail = light(0.5f);
+    rl::Light* headlight = light(24);
+    struct Case {
+        const rl::Light* sun;
+        std::vector<rl::Light*> lamps;
+        bool faint;
+    } cases[] = {
+        {sun, {tail}, true},           {sun, {tail, tail}, true}, {sun, {tail, headlight}, false},
+        {sun, {light(0.6f)}, false},   {moon, {tail}, false},     {nullptr, {tail}, false},
+        {light(0), {tail}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(rl::GlRenderer::FaintBesideSun(cases[i].sun, cases[i].lamps), cases[i].faint) << "case " << i;
+}
