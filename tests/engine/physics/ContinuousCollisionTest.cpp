@@ -5,6 +5,7 @@
 
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/FlatGrid.h"
 
 namespace rl::test {
 namespace {
@@ -15,18 +16,8 @@ using ContinuousCollisionTest = PhysicsTest;
 void Road(World& world) {
     SceneObject* g = world.CreateObject("Road");
     g->SetLayer(LayerNames::Instance().NameToLayer("Ground"));
-    std::vector<Vector3> v;
-    std::vector<int> idx;
-    const int n = 80;
-    const float cell = 5, half = n * cell / 2;
-    for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x) v.push_back({float(x) * cell - half, 0, float(z) * cell - half});
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) {
-            const int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
-            idx.insert(idx.end(), {a, c, b, b, c, d});
-        }
-    g->AddComponent<MeshCollider>()->SetMesh(v, idx);
+    const rl::test::FlatGrid grid(80, 5);
+    g->AddComponent<MeshCollider>()->SetMesh(grid.vertices, grid.triangles);
 }
 
 // A thrown forearm: two small spheres in a row, one body.

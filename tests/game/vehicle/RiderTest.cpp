@@ -12,6 +12,7 @@
 #include "engine/scene/LayerNames.h"
 #include "game/vehicle/BikerAnim.h"
 #include "tests/game/vehicle/BikeRig.h"
+#include "tests/support/FlatGrid.h"
 
 using Pelotan::BikerAnim;
 using Pelotan::test::BikeRig;
@@ -306,18 +307,8 @@ TEST(RiderCrash, AThrownRiderNeverPassesThroughAThinRoad) {
         SceneObject* road = rig.world->CreateObject("Road");
         road->SetLayer(Layer("Ground"));
         road->transform.SetPosition({0, -0.3f, 0});
-        std::vector<Vector3> v;
-        std::vector<int> idx;
-        const int n = 60;
-        const float cell = 5, half = n * cell / 2;
-        for (int z = 0; z <= n; ++z)
-            for (int x = 0; x <= n; ++x) v.push_back({float(x) * cell - half, 0, float(z) * cell - half});
-        for (int z = 0; z < n; ++z)
-            for (int x = 0; x < n; ++x) {
-                const int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
-                idx.insert(idx.end(), {a, c, b, b, c, d});
-            }
-        road->AddComponent<rl::MeshCollider>()->SetMesh(v, idx);
+        const rl::test::FlatGrid grid(60, 5);
+        road->AddComponent<rl::MeshCollider>()->SetMesh(grid.vertices, grid.triangles);
         rl::Transform* tmpl = rl::Resources::LoadTemplate("OpponentVehicles/Falcon600")->transform.Find("char_ragDoll");
         ASSERT_NE(tmpl, nullptr);
         // Sideways, forwards and head first, from 30 to 160 km/h, some of them thrown down at the road.
