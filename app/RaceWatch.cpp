@@ -114,7 +114,9 @@ rl::Json RaceWatch::Results(const std::string& sceneName) const {
                           {"speedRecord", s->speedRecord},
                           {"driftPoints", DriftPointsOf(*s)},
                           {"drift", DriftRecordOf(*s)},
-                          {"raceCompletion", progress ? progress->raceCompletion : 0.0f},
+                          // A finisher's tracker reads 100 from its next step on; the file may be
+                          // written in the finishing frame itself.
+                          {"raceCompletion", s->finishedRace ? 100.0f : progress ? progress->raceCompletion : 0.0f},
                           {"respawns", s->respawnCount},
                           {"crashes", CrashesOf(*s)}});
         if (isPlayer && race && s->finishedRace && s->rank >= 1 && size_t(s->rank) <= race->raceRewards.size()) {

@@ -143,6 +143,7 @@ TEST(RaceTypes, EveryRaceTypeRunsToItsEnd) {
                     EXPECT_FALSE(stillOutSeen) << "a finisher below a rider still out";
                     EXPECT_GT(racer["totalSeconds"].get<double>(), 20.0);
                     EXPECT_NE(racer["totalRaceTime"], "Running...");
+                    EXPECT_EQ(racer["raceCompletion"].get<double>(), 100.0);
                 } else {
                     stillOutSeen = true;
                     EXPECT_EQ(racer["totalRaceTime"], "Running...");
@@ -179,6 +180,8 @@ TEST(RaceTypes, SixBikesRideThreeLapsOnEveryTrack) {
         ASSERT_EQ(r["racers"].size(), 6u);
         for (auto& racer : r["racers"]) {
             EXPECT_TRUE(racer["finished"].get<bool>()) << racer.dump();
+            // Also the last one over the line, in the frame the results are written.
+            EXPECT_EQ(racer["raceCompletion"].get<double>(), 100.0) << racer.dump();
             EXPECT_GT(racer["bestLapSeconds"].get<double>(), 30.0) << racer.dump();
             std::printf("%-14s %-22s rank %d best %s total %s respawns %d\n", scene, racer["name"].get<std::string>().c_str(),
                         racer["rank"].get<int>(), racer["bestLapTime"].get<std::string>().c_str(),
