@@ -33,6 +33,17 @@ struct PushFrame {
         : com(rb.WorldCenterOfMass()), toLocal((rb.State().rotation * rb.State().inertiaRotation).Inverse()) {}
 };
 
+// Forward slip of a tyre: acceleration (the wheel faster than the ground) negative, braking positive.
+float ForwardSlip(float vl, float wr) { return (vl - wr) / std::max({std::fabs(vl), std::fabs(wr), kSlipFloor}); }
+
+// Velocity of the body at a point against what the wheel stands on there (the ground's own motion taken off).
+Vector3 ContactVelocity(const BodyState& s, const Rigidbody& rb, const PushFrame& f, const RaycastHit& ground,
+                        const Vector3& point) {
+    Vector3 v = s.velocity + Vector3::Cross(s.angularVelocity, point - f.com);
+    if (Rigidbody* other = ground.rigidbody.Get(); other && other != &rb) v -= other->GetPointVelocity(point);
+    return v;
+}
+
 // Mass the body shows to a push along dir at a point: 1 / (1/M + (r×d)·I⁻¹·(r×d)).
 float EffectiveMass(const Rigidbody& rb, const PushFrame& f, const Vector3& point, const Vector3& dir) {
     const BodyState& s = rb.State();
@@ -159,8 +170,7 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
         // lifts a sunk wheel back out over a few steps. Within the travel it does nothing.
         const float sink = r - ground.distance;
         if (sink > 0 && !rb.isKinematic) {
-            Vector3 vAt = s.velocity + Vector3::Cross(s.angularVelocity, at - push.com);
-            if (Rigidbody* other = ground.rigidbody.Get(); other && other != &rb) vAt -= other->GetPointVelocity(at);
+            const Vector3 vAt = ContactVelocity(s, rb, push, ground, at);
             const float lift = std::min(std::max(0.0f, sink - kBumpSlop) / kBumpRecovery, kBumpLiftMax);
             const float approach = Vector3::Dot(vAt, u);
             const float mass = std::min(ms, EffectiveMass(rb, push, at, u));
@@ -172,10 +182,9 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
         Vector3 side = Vector3::Cross(n, fwd);
         Vector3 p = ground.point;
         const Vector3& com = push.com;
-        Vector3 vp = s.velocity + Vector3::Cross(s.angularVelocity, p - com);
-        if (Rigidbody* other = ground.rigidbody.Get(); other && other != &rb) vp -= other->GetPointVelocity(p);
+        const Vector3 vp = ContactVelocity(s, rb, push, ground, p);
         float vl = Vector3::Dot(vp, fwd), vs = Vector3::Dot(vp, side), wr = omega * r;
-        float forwardSlip = (vl - wr) / std::max({std::fabs(vl), std::fabs(wr), kSlipFloor});
+        float forwardSlip = ForwardSlip(vl, wr);
         float sidewaysSlip = std::atan2(vs, std::max(std::fabs(vl), kSlipFloor));
 
         if (rb.isKinematic) {
@@ -214,8 +223,7 @@ void SimulateWheel(PhysicsWorld& pw, BulletScene& scene, WheelCollider& w, Rigid
         omega -= dt * forwardForce * r / inertia;
         if (ws.grounded) {
             // The slip the step leaves (the tyre against this step's drive), as effects and sounds see it.
-            const float vl = roadSpeed + forwardForce * roadGain, wr = omega * r;
-            ws.hit.forwardSlip = (vl - wr) / std::max({std::fabs(vl), std::fabs(wr), kSlipFloor});
+            ws.hit.forwardSlip = ForwardSlip(roadSpeed + forwardForce * roadGain, omega * r);
         }
         float brake = std::max(0.0f, w.brakeTorque);
         omega = SignOf(omega) * std::max(0.0f, std::fabs(omega) - dt * brake / inertia);

@@ -65,13 +65,13 @@ bool GlRenderer::ReachedByLights(const Bounds& b, const std::vector<Light*>& lig
     return false;
 }
 
-bool GlRenderer::SmallBesideLightPools(const Bounds& b, const std::vector<Light*>& lights) {
+bool GlRenderer::SmallBesideLightPools(const Bounds& b, std::span<Light* const> lights) {
     float smallest = 1e30f;
     for (const Light* l : lights) smallest = std::min(smallest, l->range);
     return b.extents.Magnitude() * 2 < kVertexLitPoolFraction * smallest;
 }
 
-bool GlRenderer::FaintBesideSun(const Light* sun, const std::vector<Light*>& lights) {
+bool GlRenderer::FaintBesideSun(const Light* sun, std::span<Light* const> lights) {
     if (!sun || sun->intensity <= 0) return false;
     for (const Light* l : lights)
         if (l->intensity > kFaintLampFraction * sun->intensity) return false;
@@ -577,7 +577,7 @@ void GlRenderer::DrawItems(World& world, const CameraView& view, const std::vect
         // those lamps are faint beside the sun (tail lamps by day): their pools barely show there.
         bool vertexLit = software_ && !d.twoSided && d.material->GetFloat("_Glossiness") <= kVertexLitMaxGlossiness;
         if (vertexLit && perPixel > 0) {
-            const std::vector<Light*> pixelLights(reaching.begin(), reaching.begin() + perPixel);
+            const std::span<Light* const> pixelLights(reaching.data(), size_t(perPixel));
             vertexLit = FaintBesideSun(view.sun, pixelLights) || SmallBesideLightPools(bounds, pixelLights);
         }
         if (vertexLit) perPixel = 0;  // that program lights nothing per pixel: all of them per vertex

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +50,10 @@ public:
     static bool ReachedByLights(const Bounds& b, const std::vector<Light*>& lights);
     // The box spans less than kVertexLitPoolFraction of the smallest light's range: lighting it per
     // vertex keeps the light's pool.
-    static bool SmallBesideLightPools(const Bounds& b, const std::vector<Light*>& lights);
+    static bool SmallBesideLightPools(const Bounds& b, std::span<Light* const> lights);
     // Every one of these lamps is at most kFaintLampFraction as bright as the sun (false without a
     // sun): lit per vertex on matte ground, their pools are not missed.
-    static bool FaintBesideSun(const Light* sun, const std::vector<Light*>& lights);
+    static bool FaintBesideSun(const Light* sun, std::span<Light* const> lights);
     // The lights of viewLights that reach box b, at most kMaxItemLights: first those of the first
     // pixelSlots (lit per pixel), then the others (lit per vertex: street lamps over the road when
     // the headlights hold the per-pixel slots). Returns how many of out are lit per pixel.

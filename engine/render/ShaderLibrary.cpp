@@ -372,14 +372,16 @@ int SurfaceBits(int features) {
     return ((features & ShaderLibrary::kShadows) ? 1 : 0) | ((features & ShaderLibrary::kReflective) ? 2 : 0);
 }
 
+// The first step that holds n lights (the last one for more).
+int StepFor(int n) {
+    int s = 0;
+    while (s < ShaderLibrary::kStepCount - 1 && ShaderLibrary::kPixelLightSteps[s] < n) ++s;
+    return s;
+}
+
 }  // namespace
 
-int ShaderLibrary::PixelLightSlots(int n) {
-    if (n <= 0) return 0;
-    for (int step : kPixelLightSteps)
-        if (n <= step) return step;
-    return kPixelLightSteps[kStepCount - 1];
-}
+int ShaderLibrary::PixelLightSlots(int n) { return n <= 0 ? 0 : kPixelLightSteps[StepFor(n)]; }
 
 ShaderLibrary::ShaderLibrary(int shadowTaps)
     : unlit_("Unlit", Vertex(), Fragment(kUnlitFragment)),
@@ -400,11 +402,8 @@ ShaderLibrary::ShaderLibrary(int shadowTaps)
 
 ShaderProgram& ShaderLibrary::Lit(int features, int pixelLights) {
     features &= kLitVariants - 1;
-    const int slots = PixelLightSlots(pixelLights);
-    if (slots == 0 || !(features & kPointLights) || (features & kVertexLit)) return *lit_[size_t(features)];
-    int s = 0;
-    while (kPixelLightSteps[s] < slots) ++s;
-    return *pixelLit_[size_t(SurfaceBits(features))][size_t(s)];
+    if (pixelLights <= 0 || !(features & kPointLights) || (features & kVertexLit)) return *lit_[size_t(features)];
+    return *pixelLit_[size_t(SurfaceBits(features))][size_t(StepFor(pixelLights))];
 }
 
 ShaderProgram& ShaderLibrary::For(ShaderKind kind, int litFeatures, int pixelLights) {
