@@ -3,7 +3,7 @@
 // Needs a display:  xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_draw_cost
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Log.h"
+#include "bench/QuietMain.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/platform/Window.h"
@@ -110,10 +110,4 @@ BENCHMARK(BM_DrawCost)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    rl::Log::SetLevel(rl::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+RL_QUIET_BENCHMARK_MAIN()

@@ -9,8 +9,8 @@
 
 #include <epoxy/gl.h>
 
+#include "bench/QuietMain.h"
 #include "engine/EngineComponents.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
@@ -90,10 +90,4 @@ BENCHMARK(BM_MinimapCost)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    rl::Log::SetLevel(rl::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+RL_QUIET_BENCHMARK_MAIN()

@@ -2,7 +2,7 @@
 // Needs a display:  xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_render_scene
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Log.h"
+#include "bench/QuietMain.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
@@ -49,10 +49,4 @@ BENCHMARK(BM_RenderScene)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    rl::Log::SetLevel(rl::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+RL_QUIET_BENCHMARK_MAIN()
